@@ -1,0 +1,7 @@
+#include "main-window.h"
+
+namespace brimvale {
+
+int run() { return 0; }
+
+}  // namespace brimvale

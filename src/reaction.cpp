@@ -1,0 +1,2 @@
+#include "reaction.h"
+namespace brimvale { bool ask_picture_question = false; bool deadSheep = false; bool win = false; }

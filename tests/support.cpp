@@ -1,0 +1,81 @@
+#include "support.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace brimvale::testing {
+
+int FakeRandom::uniform(int lo, int hi) {
+    ++draws;
+    if (!scripted_.empty()) {
+        const int value = scripted_.front();
+        scripted_.pop_front();
+        EXPECT_TRUE(value >= lo && value <= hi) << "scripted " << value << " outside [" << lo << ", " << hi << "]";
+        return value;
+    }
+    if (always_) return std::clamp(*always_, lo, hi);
+    return fallback_.uniform(lo, hi);
+}
+
+platform::Sound FakeSoundPlayer::load(const std::string& path) {
+    if (!std::filesystem::is_regular_file(path)) throw FatalError("cannot load sound " + path + ": no such file");
+    loaded.push_back(path);
+    return platform::Sound(path, nullptr);
+}
+
+SdlWithWindow::SdlWithWindow() : display(1000, 992, "test") {}
+
+Colour pixel_at(SDL_Surface* surface, int x, int y) {
+    Uint32 value = 0;
+    SDL_LockSurface(surface);
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+    SDL_UnlockSurface(surface);
+    Colour c;
+    SDL_GetRGB(value, surface->format, &c.r, &c.g, &c.b);
+    return c;
+}
+
+Uint8 alpha_at(SDL_Surface* surface, int x, int y) {
+    Uint32 value = 0;
+    SDL_LockSurface(surface);
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+    SDL_UnlockSurface(surface);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(value, surface->format, &r, &g, &b, &a);
+    return a;
+}
+
+TempPng::TempPng(const std::filesystem::path& p, SDL_Surface* picture) : path(p) {
+    std::filesystem::create_directories(path.parent_path());
+    EXPECT_EQ(IMG_SavePNG(picture, path.c_str()), 0) << SDL_GetError();
+}
+
+TempPng::~TempPng() {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+SurfacePtr make_rgba(int w, int h, Colour fill, Uint8 alpha) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, fill.r, fill.g, fill.b, alpha));
+    return s;
+}
+
+void put_pixel(SDL_Surface* surface, int x, int y, Colour colour, Uint8 alpha) {
+    SDL_Rect r{x, y, 1, 1};
+    SDL_FillRect(surface, &r, SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, alpha));
+}
+
+ScopedWorkingDir::ScopedWorkingDir(const std::filesystem::path& dir) : previous(std::filesystem::current_path()) {
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+}
+
+ScopedWorkingDir::~ScopedWorkingDir() { std::filesystem::current_path(previous); }
+
+}  // namespace brimvale::testing

@@ -1,0 +1,96 @@
+// Test doubles for the platform's seams and small helpers for reading pixels.
+#pragma once
+
+#include "platform.h"
+#include "sdl_handles.h"
+#include "types.h"
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brimvale::testing {
+
+class FakeClock final : public platform::WallClock {
+public:
+    std::int64_t now_seconds() override { return seconds; }
+    std::int64_t seconds = 1'700'000'000;
+};
+
+class FakeTicks final : public platform::TickCount {
+public:
+    std::uint32_t now_ms() override { return ms; }
+    std::uint32_t ms = 1000;
+};
+
+// Hands out scripted numbers first (each must lie in the asked range), then
+// falls back to a fixed-seed generator, so runs repeat exactly.
+class FakeRandom final : public platform::RandomSource {
+public:
+    explicit FakeRandom(std::uint32_t seed = 12345) : fallback_(seed) {}
+    int uniform(int lo, int hi) override;
+    void script(std::initializer_list<int> values) { scripted_.insert(scripted_.end(), values); }
+    // From now on, every draw gives the given value clamped into its range.
+    void always(std::optional<int> value) { always_ = value; }
+    std::size_t draws = 0;
+
+private:
+    std::deque<int> scripted_;
+    std::optional<int> always_;
+    platform::Mt19937Random fallback_;
+};
+
+// Records what was loaded and played. Loading checks that the file exists, so
+// a missing voice line fails as it would with a sound card. `busy` is set by
+// the test.
+class FakeSoundPlayer final : public platform::SoundPlayer {
+public:
+    platform::Sound load(const std::string& path) override;
+    void play(const platform::Sound& sound) override { played.push_back(sound.path()); }
+    bool busy() override { return playing; }
+    std::vector<std::string> loaded;
+    std::vector<std::string> played;
+    bool playing = false;
+};
+
+// All four fakes, in force for the fixture's lifetime.
+struct FakePlatform {
+    FakeClock clock;
+    FakeTicks ticks;
+    FakeRandom random;
+    FakeSoundPlayer sound;
+    platform::ScopedSeams seams{{&clock, &ticks, &random, &sound}};
+};
+
+// SDL started with a (dummy) window open, as the game has it while it loads.
+struct SdlWithWindow {
+    SdlWithWindow();
+    platform::Libraries libraries;
+    platform::Display display;
+};
+
+Colour pixel_at(SDL_Surface* surface, int x, int y);
+Uint8 alpha_at(SDL_Surface* surface, int x, int y);
+
+// A PNG written for one test; removed with the object.
+struct TempPng {
+    TempPng(const std::filesystem::path& path, SDL_Surface* picture);
+    ~TempPng();
+    std::filesystem::path path;
+};
+
+// A 32-bit RGBA surface filled with `fill`.
+SurfacePtr make_rgba(int w, int h, Colour fill, Uint8 alpha = 255);
+void put_pixel(SDL_Surface* surface, int x, int y, Colour colour, Uint8 alpha = 255);
+
+// Goes into `dir` for its lifetime (the game resolves data paths against the working directory).
+struct ScopedWorkingDir {
+    explicit ScopedWorkingDir(const std::filesystem::path& dir);
+    ~ScopedWorkingDir();
+    std::filesystem::path previous;
+};
+
+}  // namespace brimvale::testing
