@@ -1,15 +1,67 @@
-// The game shell: start-up, the frame loop and the scene.
+// The game shell: start-up, the frame loop and the scene. Game owns everything
+// that lives for the whole run; frame() is one pass of the loop, so tests can
+// drive it with scripted events and read the drawn frame's pixels.
 #pragma once
 
 #include "counting_objects.h"
 #include "platform.h"
+#include "sdl_handles.h"
+#include "types.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace brimvale {
 
-// The whole program: returns the process's exit status.
+class Game {
+public:
+    // Called with the frame each time it is shown in the window.
+    using PresentHook = std::function<void(SDL_Surface*)>;
+
+    // Start-up: opens the window, loads the fonts and the scene's pictures and
+    // shows the bare green field while loading. Throws FatalError when a data
+    // file cannot be opened, and with status 1 (and no message) when
+    // `fonts_available` is false, right after the window has opened.
+    explicit Game(bool fonts_available, PresentHook on_present = {});
+
+    // One frame after the limiter has waited: handles `events`, moves the
+    // goats, draws every layer and presents. Gives false for a frame that was
+    // skipped (nothing drawn).
+    bool frame(const std::vector<Event>& events);
+
+    static constexpr int fps = 60;
+    static constexpr Colour background_colour{102, 204, 10};
+    static constexpr Position tree_pos{200, 200};
+    static constexpr Position goat_dest{300, 200};
+
+    PresentHook on_present;
+    std::unique_ptr<platform::Display> display;
+    SurfacePtr screen;
+    SurfacePtr background;
+    FontPtr font;   // size 48: title, prompts, question, countdown, input field
+    FontPtr font2;  // size 20: the corner label
+    SurfacePtr vertical_fence;
+    SurfacePtr horizontal_fence;
+    SurfacePtr tree;
+    SurfacePtr errorScreen;
+    SurfacePtr banner;
+    SurfacePtr female_goat;
+    SurfacePtr male_goat;
+    SDL_Surface* goat = nullptr;  // the run's goat picture: female_goat or male_goat
+    bool going = true;
+    std::vector<Event> events;
+
+private:
+    void present();
+    bool handle_events();
+    void update_sprites();
+    void draw_layers();
+    void draw_fence();
+    void draw_banner_and_labels();
+};
+
+// The whole program, from the start-up warnings to shutdown: gives the exit status.
 int run();
 
 }  // namespace brimvale

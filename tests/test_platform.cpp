@@ -1,1 +1,120 @@
+#include "platform.h"
+#include "support.h"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+using namespace brimvale;
+
+namespace {
+
+class EventsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override { SDL_Quit(); }
+
+    static void key_down(SDL_Keycode key, bool repeat = false) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.repeat = repeat ? 1 : 0;
+        SDL_PushEvent(&e);
+    }
+    static void key_up(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+    static void text(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+        SDL_PushEvent(&e);
+    }
+    static void quit() {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    }
+};
+
+const KeyPress& press(const Event& e) { return std::get<KeyPress>(e); }
+
+TEST_F(EventsTest, KeyTextIsAttachedToItsKeyPress) {
+    key_down(SDLK_7);
+    text("7");
+    key_up(SDLK_7);
+    key_down(SDLK_BACKSPACE);
+    auto events = platform::take_events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(press(events[0]).name, "7");
+    EXPECT_EQ(press(events[0]).text, U"7");
+    EXPECT_TRUE(std::holds_alternative<OtherEvent>(events[1]));
+    EXPECT_EQ(press(events[2]).name, "backspace");
+    EXPECT_EQ(press(events[2]).text, U"");
+}
+
+TEST_F(EventsTest, TextWithoutAKeyIsAPressOfItsOwn) {
+    text("\xE0\xA5\xA7\xE0\xA5\xAB");  // Devanagari one and five, from an input method
+    auto events = platform::take_events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(press(events[0]).name, "");
+    EXPECT_EQ(press(events[0]).text, U"\u0967\u096B");
+}
+
+TEST_F(EventsTest, HeldKeyGivesOnePress) {
+    key_down(SDLK_a);
+    text("a");
+    key_down(SDLK_a, true);
+    text("a");
+    key_down(SDLK_a, true);
+    text("a");
+    auto events = platform::take_events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(press(events[0]).text, U"a");
+}
+
+TEST_F(EventsTest, KeysTheShellTellsApart) {
+    const std::vector<std::pair<SDL_Keycode, Key>> table{
+        {SDLK_ESCAPE, Key::escape}, {SDLK_RETURN, Key::enter}, {SDLK_KP_ENTER, Key::keypad_enter},
+        {SDLK_y, Key::y},           {SDLK_n, Key::n},          {SDLK_LEFT, Key::other},
+    };
+    for (const auto& [code, key] : table) key_down(code);
+    quit();
+    auto events = platform::take_events();
+    ASSERT_EQ(events.size(), table.size() + 1);
+    for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(press(events[i]).key, table[i].second) << i;
+    EXPECT_EQ(press(events[1]).name, "return");
+    EXPECT_NE(press(events[2]).name, "return");
+    EXPECT_EQ(press(events[5]).name, "left");
+    EXPECT_TRUE(std::holds_alternative<QuitRequest>(events.back()));
+}
+
+TEST(Utf8, RoundTripsAnyScript) {
+    const std::u32string text = U"a\u00e9\u0967\U0001F410";
+    EXPECT_EQ(platform::u32_to_utf8(text), "a\xC3\xA9\xE0\xA5\xA7\xF0\x9F\x90\x90");
+    EXPECT_EQ(platform::utf8_to_u32(platform::u32_to_utf8(text)), text);
+}
+
+TEST(Seams, ScopedSeamsReplaceAndRestore) {
+    platform::WallClock* real = &platform::wall_clock();
+    {
+        brimvale::testing::FakePlatform fake;
+        fake.clock.seconds = 42;
+        EXPECT_EQ(platform::wall_clock().now_seconds(), 42);
+        EXPECT_EQ(&platform::sound(), &fake.sound);
+    }
+    EXPECT_EQ(&platform::wall_clock(), real);
+}
+
+TEST(Paths, ExecutableDirectoryIsAbsolute) {
+    const auto dir = platform::executable_dir();
+    EXPECT_TRUE(dir.is_absolute());
+    EXPECT_TRUE(std::filesystem::exists(dir / "test_platform"));
+}
+
+}  // namespace
