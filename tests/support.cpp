@@ -29,6 +29,10 @@ platform::Sound FakeSoundPlayer::load(const std::string& path) {
 SdlWithWindow::SdlWithWindow() : display(1000, 992, "test") {}
 
 Colour pixel_at(SDL_Surface* surface, int x, int y) {
+    if (x < 0 || y < 0 || x >= surface->w || y >= surface->h) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") outside " << surface->w << " by " << surface->h;
+        return {};
+    }
     Uint32 value = 0;
     SDL_LockSurface(surface);
     const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
