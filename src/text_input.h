@@ -102,8 +102,9 @@ private:
     TTF_Font* _font_object = nullptr;
     bool _antialias = true;
     Colour _font_color;
+    // The blink clock: the tick count at the previous update (at first, when
+    // the field was made).
     std::uint32_t _clock_last_ms = 0;
-    bool _clock_started = false;
     int _cursor_blink_interval = 300;
     bool _cursor_visible = false;
     int _last_blink_toggle = 0;
