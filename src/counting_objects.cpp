@@ -118,4 +118,155 @@ LoadedImage load_image(const std::string& name, const ColourKey& colorkey, doubl
 
 // ---- Sprite sheet, goats, herds and groups -------------------------------------
 
+SpriteSheet::SpriteSheet(const std::string& filename) {
+    const std::string report = "Unable to load spritesheet image: " + filename;
+    // The path is used as given, so a relative one resolves against the working directory.
+    SurfacePtr loaded(IMG_Load(filename.c_str()));
+    if (!loaded) throw FatalError(IMG_GetError(), 1, report);
+    try {
+        sheet = convert_to_display(loaded.get());
+    } catch (const FatalError& error) {
+        throw FatalError(error.what(), 1, report);
+    }
+}
+
+SurfacePtr SpriteSheet::image_at(Rect rectangle, const ColourKey& colorkey) const {
+    const std::uint32_t format = platform::display_format();
+    SurfacePtr image(SDL_CreateRGBSurfaceWithFormat(0, rectangle.w, rectangle.h, SDL_BITSPERPIXEL(format), format));
+    if (!image) throw FatalError(std::string("cannot cut a frame from the sprite sheet: ") + SDL_GetError());
+    SDL_FillRect(image.get(), nullptr, SDL_MapRGB(image->format, 0, 0, 0));
+    // The blit clips the rectangle to the sheet and shifts the target to match,
+    // so whatever lies outside the sheet stays black.
+    SDL_Rect source{rectangle.x, rectangle.y, rectangle.w, rectangle.h};
+    SDL_BlitSurface(sheet.get(), &source, image.get(), nullptr);
+    apply_colour_key(image.get(), colorkey);
+    return image;
+}
+
+std::vector<SurfacePtr> SpriteSheet::images_at(const std::vector<Rect>& rects, const ColourKey& colorkey) const {
+    std::vector<SurfacePtr> images;
+    images.reserve(rects.size());
+    for (const Rect& rect : rects) images.push_back(image_at(rect, colorkey));
+    return images;
+}
+
+std::vector<SurfacePtr> SpriteSheet::load_strip(Rect rect, int image_count, const ColourKey& colorkey) const {
+    std::vector<Rect> rects;
+    for (int i = 0; i < image_count; ++i) rects.push_back({rect.x + rect.w * i, rect.y, rect.w, rect.h});
+    return images_at(rects, colorkey);
+}
+
+FrameSet SpriteSheet::load_2dstrip(Rect rect, int image_count, const ColourKey& colorkey) const {
+    struct Row {
+        const char* direction;
+        int number;  // counted from the top of the grid
+    };
+    // Cut in this order; the rows lie on the sheet as down, left, right, up.
+    static constexpr Row rows[] = {{"up", 3}, {"left", 1}, {"down", 0}, {"right", 2}};
+    FrameSet frames;
+    for (const Row& row : rows)
+        frames[row.direction] =
+            load_strip({rect.x, rect.y + rect.h * row.number, rect.w, rect.h}, image_count, colorkey);
+    return frames;
+}
+
+namespace {
+
+constexpr const char* goat_sheet_path = "assets/goat_walk.png";  // from the working directory
+constexpr Rect goat_first_frame{0, 0, 63, 63};
+constexpr int goat_frames_per_direction = 4;
+constexpr Colour goat_key{0, 0, 0};
+constexpr int updates_per_walking_frame = 8;
+
+struct Step {
+    int x;
+    int y;
+};
+constexpr Step step_right{1, 0}, step_left{-1, 0}, step_down{0, 1}, step_up{0, -1};
+
+}  // namespace
+
+CountingObject::CountingObject(Position initialPos, int maxChangeDirectionRandom_)
+    : ramSprites(SpriteSheet(goat_sheet_path).load_2dstrip(goat_first_frame, goat_frames_per_direction, goat_key)),
+      image(ramSprites.at("right").at(0).get()),
+      rect{to_pixel(initialPos.x), to_pixel(initialPos.y), image->w, image->h},
+      maxChangeDirectionRandom(maxChangeDirectionRandom_) {}
+
+void CountingObject::update(bool fall_over) {
+    if (fall_over) isFlipped = true;
+    if (isFlipped) {
+        // Made anew each time; the previous picture goes once the new one is in place.
+        fallenImage_ = mirror_top_to_bottom(ramSprites.at("left").at(0).get());
+        image = fallenImage_.get();
+        return;
+    }
+
+    ++currentSpriteIndex;
+
+    const auto head = [this](Step step) {
+        directionX = step.x;
+        directionY = step.y;
+    };
+    // All four tests look at the place before this step's move; a later one
+    // that applies wins, so a goat in a corner is sent up or down.
+    if (rect.x + rect.w > rb_topright.x) head(step_left);
+    if (rect.x < rb_topleft.x) head(step_right);
+    if (rect.y + rect.h > rb_botleft.y) head(step_up);
+    if (rect.y < rb_topleft.y) head(step_down);
+
+    // One draw per walking step; 1 to 4 turn the goat, even outwards right after a bounce.
+    static constexpr Step random_turns[] = {step_down, step_up, step_left, step_right};
+    const int r = platform::random().uniform(0, maxChangeDirectionRandom);
+    if (r >= 1 && r <= 4) head(random_turns[r - 1]);
+
+    const int frame = (currentSpriteIndex / updates_per_walking_frame) % goat_frames_per_direction;
+    image = ramSprites.at(getDirection()).at(static_cast<std::size_t>(frame)).get();
+
+    rect.x += directionX;
+    rect.y += directionY;
+}
+
+std::string CountingObject::getDirection() const {
+    if (directionX > 0) return "right";
+    if (directionX < 0) return "left";
+    if (directionY > 0) return "down";
+    return "up";
+}
+
+std::vector<Goat> generateHerd(int num) {
+    // The goat's top-left corner keeps 100 pixels off the pen's right and bottom fences.
+    const int min_x = static_cast<int>(std::ceil(rb_topleft.x));
+    const int max_x = static_cast<int>(std::floor(rb_topright.x)) - 100;
+    const int min_y = static_cast<int>(std::ceil(rb_topleft.y));
+    const int max_y = static_cast<int>(std::floor(rb_botleft.y)) - 100;
+    std::vector<Goat> herd;
+    for (int i = 0; i < num; ++i) {
+        const int x = platform::random().uniform(min_x, max_x);  // x is drawn before y
+        const int y = platform::random().uniform(min_y, max_y);
+        herd.push_back(std::make_shared<CountingObject>(Position{static_cast<double>(x), static_cast<double>(y)}));
+    }
+    return herd;
+}
+
+void SpriteGroup::add(Goat goat) {
+    // A goat is a member once: adding it again changes nothing.
+    if (!goat || std::find(goats_.begin(), goats_.end(), goat) != goats_.end()) return;
+    goats_.push_back(std::move(goat));
+}
+
+void SpriteGroup::add(const std::vector<Goat>& goats) {
+    for (const Goat& goat : goats) add(goat);
+}
+
+void SpriteGroup::update(bool fall_over) {
+    for (const Goat& goat : goats_) goat->update(fall_over);
+}
+
+void SpriteGroup::draw(SDL_Surface* target) const {
+    for (const Goat& goat : goats_) {
+        SDL_Rect at{goat->rect.x, goat->rect.y, 0, 0};  // the blit may change it, so a fresh one each time
+        SDL_BlitSurface(goat->image, nullptr, target, &at);
+    }
+}
+
 }  // namespace brimvale

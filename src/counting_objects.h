@@ -114,12 +114,14 @@ using Goat = std::shared_ptr<CountingObject>;
 // `num` new goats at random places inside the pen (none for num <= 0).
 std::vector<Goat> generateHerd(int num);
 
-// Goats that are updated and drawn together. Holds the goats themselves.
+// Goats that are updated and drawn together, in the order they joined. Holds
+// the goats themselves; each goat is a member at most once.
 class SpriteGroup {
 public:
     SpriteGroup() = default;
-    explicit SpriteGroup(std::vector<Goat> goats) : goats_(std::move(goats)) {}
+    explicit SpriteGroup(const std::vector<Goat>& goats) { add(goats); }
 
+    // A goat that is already a member, or a null one, is skipped.
     void add(Goat goat);
     void add(const std::vector<Goat>& goats);
     void update(bool fall_over = false);
