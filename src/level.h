@@ -75,6 +75,9 @@ private:
     void on_winning();
     bool check_for_level_progression() const;
     void on_level_progression();
+    // Counts an incorrect outcome; true when it was a fifth one, whose
+    // progression line then takes the place of the outcome's own.
+    bool count_incorrect();
     int draw_amount() const;
 
     std::int64_t _startLevelTime = -1;
