@@ -1,7 +1,11 @@
 #include "main-window.h"
 
+#include "reaction.h"
+
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <iostream>
 
@@ -10,6 +14,12 @@ namespace brimvale {
 namespace {
 
 constexpr const char* font_file = "assets/Minecraft.ttf";
+constexpr Colour black{0, 0, 0};
+constexpr Colour prompt_colour{10, 10, 10};
+constexpr Colour warning_red{255, 0, 0};
+// The input field shows at most this much of its image, below the question.
+constexpr int field_width = 300;
+constexpr int field_height = 100;
 
 enum class Anchor { left, centre };
 
@@ -43,6 +53,24 @@ void draw_text(SDL_Surface* target, TTF_Font* font, const std::string& text, Col
     blit(line.get(), target, {left, at.y});
 }
 
+bool is_key(const Event& event, Key key) {
+    const auto* press = std::get_if<KeyPress>(&event);
+    return press != nullptr && press->key == key;
+}
+
+// The countdown's text: decimal, or from the fifth correct answer on the
+// seconds' binary digits, which is the player's hint for winning.
+std::string countdown_text(int value, bool binary) {
+    if (!binary) return std::to_string(value);
+    if (value == 0) return "0";
+    std::string digits;
+    for (unsigned rest = static_cast<unsigned>(value < 0 ? -value : value); rest != 0; rest /= 2)
+        digits.insert(digits.begin(), static_cast<char>('0' + rest % 2));
+    return value < 0 ? "-" + digits : digits;
+}
+
+void play_voice_line(const std::string& path) { platform::sound().play(platform::sound().load(path)); }
+
 }  // namespace
 
 Game::Game(bool fonts_available, PresentHook hook) : on_present(std::move(hook)) {
@@ -51,6 +79,7 @@ Game::Game(bool fonts_available, PresentHook hook) : on_present(std::move(hook))
     background = make_frame_surface();
     SDL_FillRect(background.get(), nullptr,
                  SDL_MapRGB(background->format, background_colour.r, background_colour.g, background_colour.b));
+    currentLevel = std::make_unique<GoatLevel>(question, 1);
 
     // Without the font library there is nothing to show the player: the
     // window has opened, and the program ends with status 1.
@@ -70,12 +99,30 @@ Game::Game(bool fonts_available, PresentHook hook) : on_present(std::move(hook))
     female_goat = picture("dall-schaf-white-f.png", top_left_pixel, 4);
     male_goat = picture("dall-schaf-white-m.png", top_left_pixel, 4);
     goat = platform::random().uniform(0, 1) == 0 ? female_goat.get() : male_goat.get();
+
+    allobjects = std::make_unique<SpriteGroup>(generateHerd(currentLevel->get_amount_of_objects() - 1));
+    dyingSheepObjects = std::make_unique<SpriteGroup>(generateHerd(1));
+    manager = std::make_shared<TextInputManager>(std::u32string{}, at_most_15_characters);
+    textinput = std::make_unique<TextInputVisualizer>(manager, font.get());
+    // The countdown starts only now that everything has loaded.
+    currentLevel->start();
+}
+
+PlayState Game::play_state() const {
+    if (win) return PlayState::won;
+    if (currentLevel->is_stopped()) return ask_picture_question ? PlayState::picture_question : PlayState::stopped;
+    return PlayState::running;
 }
 
 bool Game::frame(const std::vector<Event>& frame_events) {
     events = frame_events;
-    if (!handle_events()) return false;
-    update_sprites();
+    const PlayState state = play_state();
+    // The won and picture-question states let their voice line finish: the
+    // whole frame is skipped and its keys are lost, Escape included.
+    const bool waits_for_sound = state == PlayState::won || state == PlayState::picture_question;
+    if (waits_for_sound && platform::sound().busy()) return false;
+    handle_events(state);
+    update_sprites(state);
     draw_layers();
     present();
     return true;
@@ -86,21 +133,85 @@ void Game::present() {
     if (on_present) on_present(screen.get());
 }
 
-bool Game::handle_events() {
+// Every event is handled under the state chosen at the frame's start, even
+// after an earlier event of the same frame has ended or started a turn.
+void Game::handle_events(PlayState state) {
+    if (state == PlayState::running) timer = currentLevel->check_time_left();
     for (const Event& event : events) {
-        if (std::holds_alternative<QuitRequest>(event)) going = false;
-        if (const auto* press = std::get_if<KeyPress>(&event); press && press->key == Key::escape) going = false;
+        if (std::holds_alternative<QuitRequest>(event) || is_key(event, Key::escape)) {
+            going = false;
+            continue;
+        }
+        switch (state) {
+        case PlayState::won: break;
+        case PlayState::picture_question:
+            if (is_key(event, Key::y)) answer_picture_question(true);
+            if (is_key(event, Key::n)) answer_picture_question(false);
+            break;
+        case PlayState::stopped:
+            if (is_key(event, Key::enter)) reset_turn();
+            break;
+        case PlayState::running:
+            // Other keys reach the input field when it is drawn.
+            if (is_key(event, Key::enter)) submit();
+            break;
+        }
     }
-    return true;
 }
 
-void Game::update_sprites() {}
+// The answer is the field's text as the previous frame left it: this frame's
+// keys reach the field only when it is drawn, which it no longer is.
+void Game::submit() {
+    SpriteGroup& herd = currentLevel->register_answer(textinput->value(), *allobjects);
+    assert(&herd == allobjects.get());
+    (void)herd;
+    textinput->set_value(U"");
+}
 
+void Game::reset_turn() {
+    currentLevel->reset();
+    allobjects = std::make_unique<SpriteGroup>(generateHerd(currentLevel->get_amount_of_objects() - 1));
+    dyingSheepObjects = std::make_unique<SpriteGroup>(generateHerd(1));
+    textinput->set_value(U"");
+    errorScreenTimer = 0;
+    show_picture = false;
+    deadSheep = false;
+}
+
+// Either way a goat turns up at the tree; only yes shows the picture.
+void Game::answer_picture_question(bool take_picture) {
+    allobjects->add(std::make_shared<CountingObject>(tree_pos));
+    play_voice_line(take_picture ? "sounds/YES_PICTURE.wav" : "sounds/NO_PICTURE.wav");
+    ask_picture_question = false;
+    if (take_picture) show_picture = true;
+}
+
+void Game::update_sprites(PlayState state) {
+    if (state == PlayState::won) {
+        allobjects->update(true);
+        dyingSheepObjects->update(true);
+        return;
+    }
+    // While the picture question waits, and once the game is won, no goat walks.
+    if (ask_picture_question || win) return;
+    allobjects->update();
+    dyingSheepObjects->update(currentLevel->is_stopped() && deadSheep);
+}
+
+// Bottom to top. Each layer decides from the level and the flags as this
+// frame's events left them.
 void Game::draw_layers() {
     SDL_Surface* target = screen.get();
     SDL_BlitSurface(background.get(), nullptr, target, nullptr);
     draw_fence();
+    allobjects->draw(target);
+    dyingSheepObjects->draw(target);
     blit(tree.get(), target, tree_pos);
+    if (show_picture) blit(goat, target, goat_dest);
+    draw_text_layer();
+    draw_input_field();
+    draw_error_overlay();
+    draw_countdown();
     draw_banner_and_labels();
 }
 
@@ -124,6 +235,48 @@ void Game::draw_fence() {
         blit(horizontal_fence.get(), target, {rb_topleft.x + i * small_fence_width, rb_topleft.y});
         blit(horizontal_fence.get(), target, {rb_topleft.x + i * small_fence_width, rb_botleft.y});
     }
+}
+
+void Game::draw_text_layer() {
+    if (win) return;
+    struct Line {
+        std::string text;
+        double top;
+    };
+    const double middle = background->h / 2.0;
+    const Line line = currentLevel->is_stopped() && !ask_picture_question ? Line{"Press enter to reset", middle}
+                      : ask_picture_question ? Line{"Press 'y' to take a picture or 'n' if not.", middle}
+                                             : Line{currentLevel->get_question(), background->h - 100.0};
+    draw_text(screen.get(), font.get(), line.text, prompt_colour, {background->w / 2.0, line.top}, Anchor::centre);
+}
+
+// The field takes the frame's keys only in frames in which it is drawn: while
+// the turn runs and the game is not won. It starts 100 pixels left of the
+// frame's centre, 50 below the question's top.
+void Game::draw_input_field() {
+    if (currentLevel->is_stopped() || win) return;
+    textinput->update(events);
+    SDL_Surface* field = textinput->surface();
+    SDL_Rect part{0, 0, std::min(field->w, field_width), std::min(field->h, field_height)};
+    SDL_Rect dest{screen_width / 2 - 100, screen_height - 100 + 50, 0, 0};
+    SDL_BlitSurface(field, &part, screen.get(), &dest);
+}
+
+// The red X over the scene for the first 181 drawn frames of a stopped turn
+// (counter values 0 to 180), unless the picture question or the picture or
+// the win has the stage.
+void Game::draw_error_overlay() {
+    if (!currentLevel->is_stopped() || ask_picture_question || show_picture || win) return;
+    if (errorScreenTimer > 3 * fps) return;
+    blit(errorScreen.get(), screen.get(), {0, 0});
+    ++errorScreenTimer;
+}
+
+// Above the pen's top-right corner; red in the last five seconds.
+void Game::draw_countdown() {
+    const Colour colour = timer <= 5 ? warning_red : black;
+    const std::string text = countdown_text(timer, currentLevel->number_correct > 4);
+    draw_text(screen.get(), font.get(), text, colour, {rb_topright.x, rb_topright.y - 50}, Anchor::centre);
 }
 
 void Game::draw_banner_and_labels() {

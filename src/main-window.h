@@ -1,11 +1,14 @@
-// The game shell: start-up, the frame loop and the scene. Game owns everything
-// that lives for the whole run; frame() is one pass of the loop, so tests can
-// drive it with scripted events and read the drawn frame's pixels.
+// The game shell: start-up, the frame loop, the scene, the play states with
+// their keys, and the prompts, countdown and error overlay. Game owns
+// everything that lives for the whole run; frame() is one pass of the loop, so
+// tests can drive it with scripted events and read the drawn frame's pixels.
 #pragma once
 
 #include "counting_objects.h"
+#include "level.h"
 #include "platform.h"
 #include "sdl_handles.h"
+#include "text_input.h"
 #include "types.h"
 
 #include <functional>
@@ -13,6 +16,9 @@
 #include <vector>
 
 namespace brimvale {
+
+// What a frame is about, chosen once at its start from the flags and the level.
+enum class PlayState { won, picture_question, stopped, running };
 
 class Game {
 public:
@@ -34,6 +40,7 @@ public:
     static constexpr Colour background_colour{102, 204, 10};
     static constexpr Position tree_pos{200, 200};
     static constexpr Position goat_dest{300, 200};
+    static constexpr const char* question = "How many goats are there?";
 
     PresentHook on_present;
     std::unique_ptr<platform::Display> display;
@@ -52,12 +59,31 @@ public:
     bool going = true;
     std::vector<Event> events;
 
+    // The play objects.
+    std::unique_ptr<GoatLevel> currentLevel;
+    std::unique_ptr<SpriteGroup> allobjects;         // the herd
+    std::unique_ptr<SpriteGroup> dyingSheepObjects;  // the one goat that may drop dead
+    std::shared_ptr<TextInputManager> manager;
+    std::unique_ptr<TextInputVisualizer> textinput;
+    int timer = 0;             // the countdown as last read in a running frame
+    int errorScreenTimer = 0;  // frames the error overlay has been shown this turn
+    bool show_picture = false;
+
+    PlayState play_state() const;
+
 private:
     void present();
-    bool handle_events();
-    void update_sprites();
+    void handle_events(PlayState state);
+    void submit();
+    void reset_turn();
+    void answer_picture_question(bool take_picture);
+    void update_sprites(PlayState state);
     void draw_layers();
     void draw_fence();
+    void draw_text_layer();
+    void draw_input_field();
+    void draw_error_overlay();
+    void draw_countdown();
     void draw_banner_and_labels();
 };
 

@@ -102,10 +102,14 @@ Mt19937Random& process_random() {
     return random;
 }
 
-Seams& current() {
-    static Seams seams{&system_clock_seam, &sdl_ticks_seam, &process_random(), &silent_player_seam};
+// What tests put in place; empty members fall back to the real seams.
+Seams& overrides() {
+    static Seams seams;
     return seams;
 }
+
+// The mixer's player while the mixer is open, else the silent one.
+SoundPlayer* real_sound_player = &silent_player_seam;
 
 std::uint32_t open_display_format = SDL_PIXELFORMAT_UNKNOWN;
 
@@ -140,20 +144,20 @@ Mt19937Random::Mt19937Random() {
 
 int Mt19937Random::uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine_); }
 
-WallClock& wall_clock() { return *current().clock; }
-TickCount& ticks() { return *current().ticks; }
-RandomSource& random() { return *current().random; }
-SoundPlayer& sound() { return *current().sound; }
+WallClock& wall_clock() { return overrides().clock ? *overrides().clock : system_clock_seam; }
+TickCount& ticks() { return overrides().ticks ? *overrides().ticks : sdl_ticks_seam; }
+RandomSource& random() { return overrides().random ? *overrides().random : process_random(); }
+SoundPlayer& sound() { return overrides().sound ? *overrides().sound : *real_sound_player; }
 
-ScopedSeams::ScopedSeams(const Seams& replacement) : previous_(current()) {
-    Seams& now = current();
+ScopedSeams::ScopedSeams(const Seams& replacement) : previous_(overrides()) {
+    Seams& now = overrides();
     if (replacement.clock) now.clock = replacement.clock;
     if (replacement.ticks) now.ticks = replacement.ticks;
     if (replacement.random) now.random = replacement.random;
     if (replacement.sound) now.sound = replacement.sound;
 }
 
-ScopedSeams::~ScopedSeams() { current() = previous_; }
+ScopedSeams::~ScopedSeams() { overrides() = previous_; }
 
 std::filesystem::path executable_dir() {
     std::error_code error;
@@ -189,14 +193,13 @@ Libraries::Libraries() {
     if (sound_) {
         Mix_AllocateChannels(16);
         player_ = std::make_unique<MixerPlayer>();
-        previous_player_ = current().sound;
-        current().sound = player_.get();
+        real_sound_player = player_.get();
     }
 }
 
 Libraries::~Libraries() {
     if (player_) {
-        if (current().sound == player_.get()) current().sound = previous_player_;
+        real_sound_player = &silent_player_seam;
         player_.reset();
         Mix_CloseAudio();
     }

@@ -84,7 +84,7 @@ public:
     virtual bool busy() = 0;
 };
 
-// The seams in force. A null member leaves the current one in place.
+// Replacements for the real seams. A null member leaves the current one in place.
 struct Seams {
     WallClock* clock = nullptr;
     TickCount* ticks = nullptr;
@@ -118,8 +118,8 @@ std::string u32_to_utf8(std::u32string_view text);
 
 // Starts SDL and its image, font and mixer libraries, and shuts them down again.
 // A library that fails to start is noted, never fatal here. While the mixer is
-// open it serves as sound(); without it a silent player that still checks that
-// the voice lines can be read takes its place.
+// open it serves as sound() (unless a test has put its own in place); without it
+// a silent player that still checks that the voice lines can be read does.
 class Libraries {
 public:
     Libraries();
@@ -134,7 +134,6 @@ private:
     bool fonts_ = false;
     bool sound_ = false;
     std::unique_ptr<SoundPlayer> player_;
-    SoundPlayer* previous_player_ = nullptr;
 };
 
 // The game's window. The game always draws a frame of a fixed logical size;

@@ -1,9 +1,12 @@
 // The game shell driven frame by frame: start-up, the static scene, quitting.
 #include "main-window.h"
+#include "reaction.h"
 #include "support.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace brimvale;
 using namespace brimvale::testing;
@@ -25,15 +28,19 @@ bool all_pixels_are(SDL_Surface* s, Colour c) {
     return true;
 }
 
-// Whether every pixel of `image` that is not its colour key shows at `at` on `screen`.
-bool drawn_at(SDL_Surface* screen, SDL_Surface* image, int at_x, int at_y) {
+// Whether every pixel of `image` that is not its colour key shows at `at` on
+// `screen`, in the image's first `rows` rows (all by default).
+bool drawn_at(SDL_Surface* screen, SDL_Surface* image, int at_x, int at_y, int rows = -1) {
     Uint32 key = 0;
     const bool has_key = SDL_GetColorKey(image, &key) == 0;
     Colour key_colour;
     SDL_GetRGB(key, image->format, &key_colour.r, &key_colour.g, &key_colour.b);
-    for (int y = 0; y < image->h; y += 3)
-        for (int x = 0; x < image->w; x += 3) {
-            const Colour c = pixel_at(image, x, y);
+    // Reading a run-length encoded picture pixel by pixel would decode it each time.
+    SurfacePtr plain(SDL_ConvertSurface(image, image->format, 0));
+    const int height = rows < 0 ? plain->h : std::min(rows, plain->h);
+    for (int y = 0; y < height; y += 3)
+        for (int x = 0; x < plain->w; x += 3) {
+            const Colour c = pixel_at(plain.get(), x, y);
             if (has_key && c == key_colour) continue;
             if (!(pixel_at(screen, at_x + x, at_y + y) == c)) return false;
         }
@@ -70,15 +77,17 @@ TEST_F(GameTest, StaticSceneLayers) {
     EXPECT_TRUE(drawn_at(screen, game.vertical_fence.get(), 50, 50 + game.vertical_fence->h));
 }
 
-// Every solid pixel of the rendered text shows black at the text's place.
-bool text_drawn_at(SDL_Surface* screen, TTF_Font* font, const char* text, int at_x, int at_y) {
-    SurfacePtr line(TTF_RenderUTF8_Blended(font, text, SDL_Color{0, 0, 0, 255}));
+// Every solid pixel of the rendered text shows in `colour` at the text's place.
+bool text_drawn_at(SDL_Surface* screen, TTF_Font* font, const char* text, int at_x, int at_y,
+                   Colour colour = {0, 0, 0}) {
+    SurfacePtr line(TTF_RenderUTF8_Blended(font, text, SDL_Color{colour.r, colour.g, colour.b, 255}));
     int solid_pixels = 0;
     for (int y = 0; y < line->h; ++y)
         for (int x = 0; x < line->w; ++x) {
-            if (alpha_at(line.get(), x, y) != 255 || at_y + y >= screen->h) continue;
+            const bool on_screen = at_x + x >= 0 && at_x + x < screen->w && at_y + y < screen->h;
+            if (alpha_at(line.get(), x, y) != 255 || !on_screen) continue;
             ++solid_pixels;
-            if (!(pixel_at(screen, at_x + x, at_y + y) == Colour{0, 0, 0})) return false;
+            if (!(pixel_at(screen, at_x + x, at_y + y) == colour)) return false;
         }
     return solid_pixels > 0;
 }
@@ -143,12 +152,291 @@ TEST_F(GameTest, WithoutFontsTheWindowOpensAndStatusIsOne) {
 }
 
 TEST_F(GameTest, GoatPictureIsChosenOnceByChance) {
-    fake.random.script({0});
+    fake.random.script({20, 0});  // the first turn's count, then the picture
     Game female(true);
     EXPECT_EQ(female.goat, female.female_goat.get());
-    fake.random.script({1});
+    for (int i = 0; i < 100; ++i) female.frame({});
+    EXPECT_EQ(female.goat, female.female_goat.get());
+    fake.random.script({20, 1});
     Game male(true);
     EXPECT_EQ(male.goat, male.male_goat.get());
+}
+
+// ---- Playing: scripted key presses on a fake clock with a seeded random source ----
+
+Event enter() { return KeyPress{Key::enter, "return", {}}; }
+Event escape() { return KeyPress{Key::escape, "escape", {}}; }
+Event key_y() { return KeyPress{Key::y, "y", U"y"}; }
+Event key_n() { return KeyPress{Key::n, "n", U"n"}; }
+Event typed(char32_t c) { return KeyPress{Key::other, platform::u32_to_utf8(std::u32string(1, c)), {c}}; }
+
+// Which twist a correct answer gets: the index among the extra goat, the
+// picture question and the dead goat.
+enum Twist { extra_goat = 0, picture = 1, dead_goat = 2 };
+
+class PlayTest : public GameTest {
+protected:
+    static constexpr int first_count = 17;  // 10001 in binary
+
+    void SetUp() override {
+        ask_picture_question = deadSheep = win = false;
+        fake.random.script({first_count});
+        game = std::make_unique<Game>(true, keep_copies());
+        SurfacePtr plain(SDL_ConvertSurface(game->errorScreen.get(), game->errorScreen->format, 0));
+        overlay_red = pixel_at(plain.get(), 250, 250);
+    }
+    void TearDown() override { ask_picture_question = deadSheep = win = false; }
+
+    bool frame(const std::vector<Event>& events = {}) { return game->frame(events); }
+    void type(const std::u32string& text) {
+        std::vector<Event> events;
+        for (char32_t c : text) events.push_back(typed(c));
+        frame(events);
+    }
+    // Types the answer in one frame and presses Enter in the next.
+    void answer(const std::u32string& text) {
+        type(text);
+        frame({enter()});
+    }
+    // A correct answer whose twist is `twist`: the two one-line lists are
+    // picked from first, then the twist.
+    void answer_correctly(Twist twist) {
+        type(platform::utf8_to_u32(std::to_string(game->currentLevel->get_amount_of_objects())));
+        fake.random.script({0, 0, twist});
+        frame({enter()});
+    }
+    void next_turn(int count) {
+        fake.random.script({count});
+        frame({enter()});
+    }
+    bool played(const std::string& line) const {
+        return std::find(fake.sound.played.begin(), fake.sound.played.end(), line) != fake.sound.played.end();
+    }
+    SDL_Surface* screen() const { return game->screen.get(); }
+    bool shows_prompt(const char* text) const { return text_drawn_at_centre(text, 496, {10, 10, 10}); }
+    bool shows_question() const { return text_drawn_at_centre("How many goats are there?", 892, {10, 10, 10}); }
+    bool text_drawn_at_centre(const char* text, int top, Colour colour) const {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(game->font.get(), text, &w, &h);
+        return text_drawn_at(screen(), game->font.get(), text, to_pixel(500 - w / 2.0), top, colour);
+    }
+    bool shows_countdown(const char* text, Colour colour) const {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(game->font.get(), text, &w, &h);
+        return text_drawn_at(screen(), game->font.get(), text, to_pixel(950 - w / 2.0), 0, colour);
+    }
+    // A point on the red X that nothing but the countdown and the banner covers.
+    bool shows_error_overlay() const { return pixel_at(screen(), 250, 250) == overlay_red; }
+    std::size_t herd_size() const { return game->allobjects->size(); }
+
+    std::unique_ptr<Game> game;
+    Colour overlay_red;
+};
+
+TEST_F(PlayTest, FirstFramesRunTheTurnWithTheFullCount) {
+    EXPECT_EQ(game->play_state(), PlayState::running);
+    EXPECT_EQ(herd_size() + game->dyingSheepObjects->size(), static_cast<std::size_t>(first_count));
+    frame();
+    EXPECT_TRUE(shows_question());
+    EXPECT_TRUE(shows_countdown("10", {0, 0, 0}));
+    EXPECT_FALSE(shows_error_overlay());
+}
+
+TEST_F(PlayTest, WrongAnswerShowsPromptAndOverlayFor181DrawnFrames) {
+    answer(U"3");
+    EXPECT_EQ(game->play_state(), PlayState::stopped);
+    EXPECT_EQ(game->currentLevel->answer, U"3");
+    EXPECT_EQ(fake.sound.played.size(), 1u);
+    // The frame of the answer already shows the reset prompt and the overlay,
+    // and no longer the input field.
+    EXPECT_TRUE(shows_error_overlay());
+    EXPECT_EQ(game->textinput->value(), U"");
+    for (int drawn = 1; drawn < 181; ++drawn) {
+        ASSERT_TRUE(shows_error_overlay()) << drawn;
+        frame();
+    }
+    EXPECT_TRUE(shows_error_overlay());
+    EXPECT_EQ(game->errorScreenTimer, 181);
+    frame();
+    EXPECT_FALSE(shows_error_overlay());
+    EXPECT_TRUE(shows_prompt("Press enter to reset"));
+
+    next_turn(20);
+    EXPECT_EQ(game->errorScreenTimer, 0);
+    EXPECT_EQ(game->play_state(), PlayState::running);
+    EXPECT_EQ(herd_size() + game->dyingSheepObjects->size(), 20u);
+    EXPECT_TRUE(shows_question());
+}
+
+TEST_F(PlayTest, TimeOutShowsARedZero) {
+    frame();
+    fake.clock.seconds += 4;
+    frame();
+    EXPECT_TRUE(shows_countdown("6", {0, 0, 0}));
+    fake.clock.seconds += 1;
+    frame();
+    EXPECT_TRUE(shows_countdown("5", {255, 0, 0}));
+    fake.clock.seconds += 5;
+    frame();
+    EXPECT_EQ(game->timer, 0);
+    EXPECT_EQ(game->play_state(), PlayState::stopped);
+    EXPECT_TRUE(shows_countdown("0", {255, 0, 0}));
+    EXPECT_TRUE(shows_error_overlay());
+    const std::vector<std::string> time_out_lines{"sounds/YOUR_MUM_IS_SO_SLOW.wav", "sounds/CONCENTRATE.wav",
+                                                  "sounds/SO_SLOW.wav", "sounds/DIE_STUPIDITY.wav"};
+    ASSERT_EQ(fake.sound.played.size(), 1u);
+    EXPECT_NE(std::find(time_out_lines.begin(), time_out_lines.end(), fake.sound.played[0]), time_out_lines.end());
+}
+
+TEST_F(PlayTest, PictureQuestionWaitsForItsLineThenTakesYAndNInOneFrame) {
+    answer_correctly(picture);
+    EXPECT_EQ(game->play_state(), PlayState::picture_question);
+    EXPECT_TRUE(shows_prompt("Press 'y' to take a picture or 'n' if not."));
+    EXPECT_FALSE(shows_error_overlay());
+    const std::size_t herd = herd_size();
+
+    // While the question's line plays, frames are skipped and their keys lost.
+    fake.sound.playing = true;
+    const std::size_t shown = presented.size();
+    EXPECT_FALSE(frame({key_y(), escape()}));
+    EXPECT_EQ(presented.size(), shown);
+    EXPECT_TRUE(game->going);
+    EXPECT_TRUE(ask_picture_question);
+
+    fake.sound.playing = false;
+    EXPECT_TRUE(frame({enter(), key_y(), key_n()}));
+    EXPECT_FALSE(ask_picture_question);
+    EXPECT_TRUE(game->show_picture);
+    EXPECT_EQ(herd_size(), herd + 2);
+    EXPECT_TRUE(played("sounds/YES_PICTURE.wav"));
+    EXPECT_TRUE(played("sounds/NO_PICTURE.wav"));
+    EXPECT_EQ(game->play_state(), PlayState::stopped);
+    EXPECT_TRUE(drawn_at(screen(), game->goat, 300, 200, 496 - 200));  // above the prompt
+    EXPECT_FALSE(shows_error_overlay());
+
+    next_turn(15);
+    EXPECT_FALSE(game->show_picture);
+}
+
+TEST_F(PlayTest, NoToThePictureBringsTheOverlay) {
+    answer_correctly(picture);
+    frame({key_n()});
+    EXPECT_FALSE(game->show_picture);
+    EXPECT_TRUE(shows_error_overlay());
+    EXPECT_EQ(game->errorScreenTimer, 1);
+}
+
+TEST_F(PlayTest, DeadGoatLiesUpsideDownUntilTheNextTurn) {
+    const Goat dying = game->dyingSheepObjects->sprites().at(0);
+    answer_correctly(dead_goat);
+    EXPECT_TRUE(deadSheep);
+    EXPECT_TRUE(played("sounds/DEAD_GOAT.wav"));
+    EXPECT_TRUE(dying->isFlipped);
+    const Rect where = dying->rect;
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_EQ(dying->rect, where);
+
+    next_turn(15);
+    EXPECT_FALSE(deadSheep);
+    EXPECT_FALSE(game->dyingSheepObjects->sprites().at(0)->isFlipped);
+}
+
+TEST_F(PlayTest, CorrectAnswerMayBringOneMoreGoat) {
+    const std::size_t herd = herd_size();
+    answer_correctly(extra_goat);
+    EXPECT_EQ(herd_size(), herd + 1);
+    EXPECT_EQ(game->currentLevel->number_correct, 1);
+    EXPECT_EQ(game->play_state(), PlayState::stopped);
+    EXPECT_TRUE(shows_error_overlay());
+}
+
+TEST_F(PlayTest, FifthCorrectAnswerTurnsTheCountdownBinary) {
+    for (int turn = 1; turn <= 4; ++turn) {
+        answer_correctly(extra_goat);
+        EXPECT_TRUE(shows_countdown("10", {0, 0, 0})) << turn;
+        next_turn(16);
+    }
+    fake.clock.seconds += 3;
+    answer_correctly(extra_goat);
+    EXPECT_EQ(game->currentLevel->number_correct, 5);
+    EXPECT_TRUE(shows_countdown("111", {0, 0, 0}));
+    next_turn(16);
+    fake.clock.seconds += 8;
+    frame();
+    EXPECT_TRUE(shows_countdown("10", {255, 0, 0}));  // two seconds left
+}
+
+TEST_F(PlayTest, BinaryAnswerWinsAndEveryGoatFallsOnceTheLineHasEnded) {
+    answer(U"10001");
+    EXPECT_TRUE(win);
+    EXPECT_TRUE(played("sounds/WIN_GOAT.wav"));
+    EXPECT_FALSE(shows_error_overlay());
+    EXPECT_FALSE(shows_prompt("Press enter to reset"));
+
+    fake.sound.playing = true;
+    EXPECT_FALSE(frame({escape(), QuitRequest{}}));
+    EXPECT_TRUE(game->going);
+
+    fake.sound.playing = false;
+    EXPECT_TRUE(frame({enter()}));
+    EXPECT_EQ(game->play_state(), PlayState::won);
+    for (const Goat& goat : game->allobjects->sprites()) EXPECT_TRUE(goat->isFlipped);
+    EXPECT_TRUE(game->dyingSheepObjects->sprites().at(0)->isFlipped);
+    EXPECT_TRUE(shows_countdown("10", {0, 0, 0}));
+    frame({escape()});
+    EXPECT_FALSE(game->going);
+}
+
+TEST_F(PlayTest, TwoEntersInOneRunningFrameJudgeTheSecondAsEmpty) {
+    type(U"99");
+    frame({enter(), enter()});
+    EXPECT_EQ(game->currentLevel->number_incorrect, 2);
+    EXPECT_EQ(game->currentLevel->answer, U"");
+    EXPECT_EQ(fake.sound.played.size(), 2u);
+}
+
+TEST_F(PlayTest, KeysOfTheSubmittingFrameAreLostAndTheResetFrameTypesIntoTheNewTurn) {
+    type(U"1");
+    frame({typed(U'7'), enter(), typed(U'8')});
+    EXPECT_EQ(game->currentLevel->answer, U"1");
+    EXPECT_EQ(game->textinput->value(), U"");
+    fake.random.script({16});
+    frame({enter(), typed(U'4')});
+    EXPECT_EQ(game->textinput->value(), U"4");
+}
+
+TEST_F(PlayTest, KeypadEnterDoesNotSubmit) {
+    type(U"17");
+    frame({KeyPress{Key::keypad_enter, "keypad enter", {}}});
+    EXPECT_EQ(game->play_state(), PlayState::running);
+    EXPECT_EQ(game->textinput->value(), U"17");
+}
+
+TEST_F(PlayTest, TwoEntersInOneStoppedFrameKeepTheSecondHerd) {
+    answer(U"3");
+    fake.random.script({16});
+    frame({enter(), enter()});
+    EXPECT_EQ(game->play_state(), PlayState::running);
+    EXPECT_EQ(herd_size() + 1, static_cast<std::size_t>(game->currentLevel->get_amount_of_objects()));
+}
+
+TEST_F(PlayTest, InputFieldShowsAtMost300PixelsOfText) {
+    type(U"888888888888888");
+    auto dark_in = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = 942; y < screen_height; ++y)
+            for (int x = x0; x < x1; ++x) n += pixel_at(screen(), x, y) == Colour{0, 0, 0};
+        return n;
+    };
+    EXPECT_GT(dark_in(400, 700), 100);
+    EXPECT_EQ(dark_in(700, 880), 0);
+    EXPECT_EQ(dark_in(300, 400), 0);
+}
+
+TEST_F(PlayTest, YAndNWhileTheTurnRunsAreTyped) {
+    frame({key_y(), key_n()});
+    EXPECT_EQ(game->textinput->value(), U"yn");
+    EXPECT_FALSE(game->show_picture);
 }
 
 }  // namespace
