@@ -7,7 +7,8 @@ table of voice lines in this directory:
     python3 tools/make_assets/make_assets.py --preview /tmp/preview.png
 
 Pictures need only Python 3; the voice lines need espeak-ng and sox; the font
-is copied from Debian's fonts-dotgothic16. The output is the same on every run.
+comes from Debian's fonts-dotgothic16, its metrics fitted with fontTools
+(python3-fonttools). The output is the same on every run.
 The preview draws the finished files onto the green field as the game places
 them, with a crowd of goats, one of them fallen (beside it: NAME-cross.png
 under the error cross, NAME-photos.png with both goat photos); it is for
@@ -35,7 +36,7 @@ SOUNDS = os.path.join(ROOT, "sounds")
 
 # The game opens "assets/Minecraft.ttf"; the pixel font under that name is
 # DotGothic16 (SIL Open Font License 1.1), shipped with its licence, its line
-# height fitted to one em (see fontmetrics.py).
+# metrics fitted to the game (see fontmetrics.py).
 FONT_SOURCE = "/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf"
 FONT_LICENCE = "/usr/share/doc/fonts-dotgothic16/copyright"
 
@@ -49,7 +50,7 @@ def make_pictures():
 
 def make_font():
     with open(FONT_SOURCE, "rb") as source, open(os.path.join(ASSETS, "Minecraft.ttf"), "wb") as target:
-        target.write(fontmetrics.fit_line_to_em(source.read()))
+        target.write(fontmetrics.fit_to_game(source.read()))
     shutil.copyfile(FONT_LICENCE, os.path.join(ASSETS, "Minecraft.ttf.LICENSE"))
 
 
