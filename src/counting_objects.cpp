@@ -70,11 +70,14 @@ SurfacePtr convert_to_display(SDL_Surface* source) {
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
     SurfacePtr converted(SDL_ConvertSurfaceFormat(source, format, 0));
     if (!converted) throw FatalError(std::string("cannot convert a picture to the display's format: ") + SDL_GetError());
+    // A key that the file brought along (a PNG's transparent colour) is no
+    // key of ours: the caller decides what is transparent.
+    SDL_SetColorKey(converted.get(), SDL_FALSE, 0);
     return converted;
 }
 
 void apply_colour_key(SDL_Surface* image, const ColourKey& colorkey) {
-    if (std::holds_alternative<NoColourKey>(colorkey)) return;
+    if (std::holds_alternative<NoColourKey>(colorkey) || image->w == 0 || image->h == 0) return;
     const Uint32 key = std::holds_alternative<TopLeftColourKey>(colorkey)
                            ? read_pixel(image, 0, 0)
                            : [&] {

@@ -36,11 +36,11 @@ class SilentPlayer final : public SoundPlayer {
 public:
     Sound load(const std::string& path) override {
         SDL_AudioSpec spec;
-        Uint8* buffer = nullptr;
+        Uint8* samples = nullptr;
         Uint32 length = 0;
-        if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr)
+        if (SDL_LoadWAV(path.c_str(), &spec, &samples, &length) == nullptr)
             throw FatalError("cannot load sound " + path + ": " + SDL_GetError());
-        SDL_FreeWAV(buffer);
+        const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> release(samples, &SDL_FreeWAV);
         return Sound(path, nullptr);
     }
     void play(const Sound&) override {}
@@ -63,9 +63,10 @@ public:
         auto* chunk = static_cast<Mix_Chunk*>(sound.samples().get());
         if (chunk == nullptr) return;
         int channel = Mix_PlayChannel(-1, chunk, 0);
-        if (channel < 0) {
+        const int channels = Mix_AllocateChannels(-1);
+        if (channel < 0 && Mix_Playing(-1) >= channels) {
             // Every channel is busy: open more rather than drop the line.
-            Mix_AllocateChannels(std::max(8, Mix_AllocateChannels(-1) * 2));
+            Mix_AllocateChannels(std::max(8, channels * 2));
             channel = Mix_PlayChannel(-1, chunk, 0);
         }
         if (channel < 0) return;

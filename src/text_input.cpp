@@ -137,7 +137,10 @@ std::u32string TextInputVisualizer::value() const { return _manager->value(); }
 
 void TextInputVisualizer::set_value(const std::u32string& text) { _manager->set_value(text); }
 
-void TextInputVisualizer::set_manager(std::shared_ptr<TextInputManager> manager) { _manager = std::move(manager); }
+// Like the constructor, a missing editor becomes a new empty one.
+void TextInputVisualizer::set_manager(std::shared_ptr<TextInputManager> manager) {
+    _manager = manager ? std::move(manager) : std::make_shared<TextInputManager>();
+}
 
 SDL_Surface* TextInputVisualizer::surface() {
     if (_rerender_required) {
@@ -182,19 +185,19 @@ void TextInputVisualizer::set_cursor_color(Colour value) {
 void TextInputVisualizer::set_cursor_blink_interval(int value) { _cursor_blink_interval = value; }
 
 void TextInputVisualizer::update(const std::vector<Event>& events) {
-    // 1-3: feed the editor; a change of its text during this call asks for a new image.
+    // Feed the editor; a change of its text during this call asks for a new image.
     const std::u32string before = _manager->value();
     _manager->update(events);
     if (_manager->value() != before) _require_rerender();
 
-    // 4: the whole milliseconds since the previous update (unsigned
+    // The whole milliseconds since the previous update (unsigned
     // subtraction survives the tick count's wrap-around).
     const std::uint32_t now = platform::ticks().now_ms();
     const std::uint32_t elapsed = now - _clock_last_ms;
     _clock_last_ms = now;
     std::int64_t gathered = static_cast<std::int64_t>(_last_blink_toggle) + elapsed;
 
-    // 5: at most one toggle per update; whole intervals beyond the first are
+    // At most one toggle per update; whole intervals beyond the first are
     // dropped. The interval must be above 0; a non-positive one stops the blink
     // rather than divide by zero.
     if (_cursor_blink_interval > 0 && gathered > _cursor_blink_interval) {
@@ -204,7 +207,7 @@ void TextInputVisualizer::update(const std::vector<Event>& events) {
     }
     _last_blink_toggle = static_cast<int>(std::min<std::int64_t>(gathered, INT32_MAX));
 
-    // 6: any key press, whatever the editor made of it, shows the cursor and
+    // Any key press, whatever the editor made of it, shows the cursor and
     // restarts the blink; it comes last so that it wins over a toggle.
     const bool any_key =
         std::any_of(events.begin(), events.end(), [](const Event& e) { return std::holds_alternative<KeyPress>(e); });
@@ -218,24 +221,24 @@ void TextInputVisualizer::update(const std::vector<Event>& events) {
 void TextInputVisualizer::_rerender() {
     const std::u32string text = _manager->value();
 
-    // 1: the text and one space, on a transparent background.
+    // The text and one space, on a transparent background.
     const std::string line_utf8 = platform::u32_to_utf8(text + U" ");
     const SDL_Color colour{_font_color.r, _font_color.g, _font_color.b, 255};
     SurfacePtr line(_antialias ? TTF_RenderUTF8_Blended(_font_object, line_utf8.c_str(), colour)
                                : TTF_RenderUTF8_Solid(_font_object, line_utf8.c_str(), colour));
     if (!line) throw FatalError(std::string("cannot render the input field's text: ") + TTF_GetError());
 
-    // 2: room for the line and a bar after its end, fully transparent.
+    // Room for the line and a bar after its end, fully transparent.
     SurfacePtr image = make_transparent(line->w + _cursor_width, line->h);
 
-    // 3: copy the line as it is, its alpha included (no blending onto the
+    // Copy the line as it is, its alpha included (no blending onto the
     // cleared image); the Solid line's colour key still leaves its background out.
     SDL_SetSurfaceBlendMode(line.get(), SDL_BLENDMODE_NONE);
     SDL_Rect at{0, 0, line->w, line->h};
     if (SDL_BlitSurface(line.get(), nullptr, image.get(), &at) != 0)
         throw FatalError(std::string("cannot draw the input field's text: ") + SDL_GetError());
 
-    // 4: the cursor bar, opaque, at the width of the text left of the cursor.
+    // The cursor bar, opaque, at the width of the text left of the cursor.
     if (_cursor_visible) {
         const auto cursor = static_cast<std::size_t>(std::clamp(_manager->cursor_pos(), 0, static_cast<int>(text.size())));
         int x = 0;
@@ -249,7 +252,7 @@ void TextInputVisualizer::_rerender() {
                      SDL_MapRGBA(image->format, _cursor_color.r, _cursor_color.g, _cursor_color.b, 255));
     }
 
-    // 5: the old image goes; the caller has drawn it already.
+    // The old image goes; the caller has drawn it already.
     _surface = std::move(image);
 }
 

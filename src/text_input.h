@@ -53,7 +53,8 @@ private:
 bool at_most_15_characters(const std::u32string& text);
 
 // The input field. Renders lazily: the image is rebuilt at the first read of
-// surface() after something asked for it.
+// surface() after something asked for it. The font library must be running
+// (platform::Libraries starts it before anything else).
 class TextInputVisualizer {
 public:
     // Without a manager, a new one with no text that accepts everything;

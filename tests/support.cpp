@@ -28,30 +28,34 @@ platform::Sound FakeSoundPlayer::load(const std::string& path) {
 
 SdlWithWindow::SdlWithWindow() : display(1000, 992, "test") {}
 
-Colour pixel_at(SDL_Surface* surface, int x, int y) {
+Uint32 raw_pixel_at(SDL_Surface* surface, int x, int y) {
     if (x < 0 || y < 0 || x >= surface->w || y >= surface->h) {
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") outside " << surface->w << " by " << surface->h;
-        return {};
+        return 0;
     }
     Uint32 value = 0;
     SDL_LockSurface(surface);
     const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
     std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
     SDL_UnlockSurface(surface);
+    return value;
+}
+
+Colour pixel_at(SDL_Surface* surface, int x, int y) {
     Colour c;
-    SDL_GetRGB(value, surface->format, &c.r, &c.g, &c.b);
+    SDL_GetRGB(raw_pixel_at(surface, x, y), surface->format, &c.r, &c.g, &c.b);
     return c;
 }
 
 Uint8 alpha_at(SDL_Surface* surface, int x, int y) {
-    Uint32 value = 0;
-    SDL_LockSurface(surface);
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-    std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
-    SDL_UnlockSurface(surface);
     Uint8 r, g, b, a;
-    SDL_GetRGBA(value, surface->format, &r, &g, &b, &a);
+    SDL_GetRGBA(raw_pixel_at(surface, x, y), surface->format, &r, &g, &b, &a);
     return a;
+}
+
+bool is_keyed(SDL_Surface* image, int x, int y) {
+    Uint32 key = 0;
+    return SDL_GetColorKey(image, &key) == 0 && raw_pixel_at(image, x, y) == key;
 }
 
 TempPng::TempPng(const std::filesystem::path& p, SDL_Surface* picture) : path(p) {

@@ -72,8 +72,14 @@ struct SdlWithWindow {
     platform::Display display;
 };
 
+// One pixel, as stored, and its colour and alpha. Reading a run-length encoded
+// picture decodes it: copy a large one with SDL_ConvertSurface before reading
+// it pixel by pixel.
+Uint32 raw_pixel_at(SDL_Surface* surface, int x, int y);
 Colour pixel_at(SDL_Surface* surface, int x, int y);
 Uint8 alpha_at(SDL_Surface* surface, int x, int y);
+// Whether the pixel is left out when the picture is drawn (it holds the colour key).
+bool is_keyed(SDL_Surface* image, int x, int y);
 
 // A PNG written for one test; removed with the object.
 struct TempPng {

@@ -45,15 +45,6 @@ protected:
         files.push_back(std::make_unique<TempPng>(data_dir() / name, s));
         return name;
     }
-    static bool keyed(SDL_Surface* image, int x, int y) {
-        Uint32 key = 0;
-        if (SDL_GetColorKey(image, &key) != 0) return false;
-        SDL_LockSurface(image);
-        Uint32 value = 0;
-        std::memcpy(&value, static_cast<Uint8*>(image->pixels) + y * image->pitch + x * 4, 4);
-        SDL_UnlockSurface(image);
-        return value == key;
-    }
     std::vector<std::unique_ptr<TempPng>> files;
 };
 
@@ -92,15 +83,15 @@ TEST_F(LoadImageTest, ColourKeyForms) {
 
     // The top-left pixel's colour is transparent everywhere, also inside the picture.
     auto top_left = load_image(name, top_left_pixel, 2);
-    EXPECT_TRUE(keyed(top_left.image.get(), 0, 0));
-    EXPECT_TRUE(keyed(top_left.image.get(), 21, 11));
-    EXPECT_FALSE(keyed(top_left.image.get(), 2, 0));
+    EXPECT_TRUE(is_keyed(top_left.image.get(), 0, 0));
+    EXPECT_TRUE(is_keyed(top_left.image.get(), 21, 11));
+    EXPECT_FALSE(is_keyed(top_left.image.get(), 2, 0));
 
     // Pure black only; near-black is drawn.
     auto black = load_image(name, Colour{0, 0, 0});
-    EXPECT_TRUE(keyed(black.image.get(), 3, 3));
-    EXPECT_FALSE(keyed(black.image.get(), 4, 3));
-    EXPECT_FALSE(keyed(black.image.get(), 0, 0));
+    EXPECT_TRUE(is_keyed(black.image.get(), 3, 3));
+    EXPECT_FALSE(is_keyed(black.image.get(), 4, 3));
+    EXPECT_FALSE(is_keyed(black.image.get(), 0, 0));
     EXPECT_TRUE(SDL_HasSurfaceRLE(black.image.get()));
 }
 
@@ -111,7 +102,7 @@ TEST_F(LoadImageTest, TransparentTopLeftPixelKeysItsStoredColour) {
     const auto name = write("test_alpha.png", s.get());
     auto loaded = load_image(name, top_left_pixel);
     EXPECT_EQ(pixel_at(loaded.image.get(), 0, 0), (Colour{200, 100, 50}));
-    EXPECT_TRUE(keyed(loaded.image.get(), 2, 2));
+    EXPECT_TRUE(is_keyed(loaded.image.get(), 2, 2));
 }
 
 TEST_F(LoadImageTest, MissingPictureNamesTheFile) {

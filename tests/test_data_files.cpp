@@ -31,22 +31,6 @@ protected:
     SdlWithWindow sdl;
 };
 
-Uint32 raw_pixel(SDL_Surface* surface, int x, int y) {
-    Uint32 value = 0;
-    SDL_LockSurface(surface);
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-    std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
-    SDL_UnlockSurface(surface);
-    return value;
-}
-
-// Whether the pixel is left out when the picture is drawn.
-bool see_through(SDL_Surface* image, int x, int y) {
-    Uint32 key = 0;
-    if (SDL_GetColorKey(image, &key) != 0) return false;
-    return raw_pixel(image, x, y) == key;
-}
-
 // The first see-through pixel that cannot be reached from the picture's edge
 // through other see-through pixels: the key colour used inside the drawing.
 std::optional<std::pair<int, int>> enclosed_see_through(SDL_Surface* image) {
@@ -56,7 +40,7 @@ std::optional<std::pair<int, int>> enclosed_see_through(SDL_Surface* image) {
     auto visit = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= w || y >= h) return;
         char& seen = reached[static_cast<std::size_t>(y * w + x)];
-        if (seen || !see_through(image, x, y)) return;
+        if (seen || !is_keyed(image, x, y)) return;
         seen = 1;
         todo.emplace_back(x, y);
     };
@@ -69,7 +53,7 @@ std::optional<std::pair<int, int>> enclosed_see_through(SDL_Surface* image) {
     }
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (!reached[static_cast<std::size_t>(y * w + x)] && see_through(image, x, y)) return std::pair{x, y};
+            if (!reached[static_cast<std::size_t>(y * w + x)] && is_keyed(image, x, y)) return std::pair{x, y};
     return std::nullopt;
 }
 
@@ -112,11 +96,11 @@ TEST_F(DataFiles, ScenePicturesLoadAndKeepTheirKeyColourOutsideTheDrawing) {
         };
         for (const auto& p : c.solid) {
             const auto [x, y] = at(p);
-            EXPECT_FALSE(see_through(image.get(), x, y)) << "not drawn at " << x << ", " << y;
+            EXPECT_FALSE(is_keyed(image.get(), x, y)) << "not drawn at " << x << ", " << y;
         }
         for (const auto& p : c.clear) {
             const auto [x, y] = at(p);
-            EXPECT_TRUE(see_through(image.get(), x, y)) << "drawn at " << x << ", " << y;
+            EXPECT_TRUE(is_keyed(image.get(), x, y)) << "drawn at " << x << ", " << y;
         }
         if (!c.holes_allowed) {
             const auto hole = enclosed_see_through(image.get());
@@ -152,13 +136,13 @@ TEST_F(DataFiles, GoatSheetGivesSixteenWalkingFramesOnBlack) {
             SDL_Surface* frame = walk[i].get();
             ASSERT_EQ(frame->w, 63);
             ASSERT_EQ(frame->h, 63);
-            for (auto [x, y] : {std::pair{0, 0}, {62, 0}, {0, 62}, {62, 62}}) EXPECT_TRUE(see_through(frame, x, y));
-            EXPECT_FALSE(see_through(frame, 31, 32)) << "no goat body in the middle";
+            for (auto [x, y] : {std::pair{0, 0}, {62, 0}, {0, 62}, {62, 62}}) EXPECT_TRUE(is_keyed(frame, x, y));
+            EXPECT_FALSE(is_keyed(frame, 31, 32)) << "no goat body in the middle";
             // The goat fills a good part of its frame, so it can be counted.
             int left = 63, right = -1, top = 63, bottom = -1;
             for (int y = 0; y < 63; ++y)
                 for (int x = 0; x < 63; ++x)
-                    if (!see_through(frame, x, y))
+                    if (!is_keyed(frame, x, y))
                         left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
                         bottom = std::max(bottom, y);
             EXPECT_GE(right - left, 25);
@@ -169,7 +153,7 @@ TEST_F(DataFiles, GoatSheetGivesSixteenWalkingFramesOnBlack) {
             SDL_Surface* next = walk[(i + 1) % walk.size()].get();
             bool differs = false;
             for (int y = 0; y < 63 && !differs; ++y)
-                for (int x = 0; x < 63 && !differs; ++x) differs = raw_pixel(frame, x, y) != raw_pixel(next, x, y);
+                for (int x = 0; x < 63 && !differs; ++x) differs = raw_pixel_at(frame, x, y) != raw_pixel_at(next, x, y);
             EXPECT_TRUE(differs) << "same picture as the next frame";
         }
     }

@@ -25,6 +25,7 @@ using testing::pixel_at;
 using testing::ScopedWorkingDir;
 using testing::SdlWithWindow;
 using testing::TempPng;
+using testing::is_keyed;
 
 constexpr int cell = 63;
 constexpr Colour black{0, 0, 0};
@@ -112,6 +113,36 @@ TEST_F(SpriteSheetTest, KeepsTheWholePictureInTheDisplayFormatWithoutAKey) {
     EXPECT_EQ(sheet.sheet->format->format, platform::display_format());
     EXPECT_FALSE(SDL_HasColorKey(sheet.sheet.get()));
     EXPECT_EQ(pixel_at(sheet.sheet.get(), 2 * cell + 5, 3 * cell + 5), fill_of(2, 3));
+}
+
+// A file's own transparent colour (a palette PNG's tRNS) is no colour key of
+// the sheet's: frames keep the stored colour, and -1 keys that colour.
+TEST(SpriteSheetFile, IgnoresTheFilesOwnTransparentColour) {
+    SdlWithWindow sdl;
+    TempDir dir;
+    SurfacePtr paletted(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 8, SDL_PIXELFORMAT_INDEX8));
+    const SDL_Color colours[] = {{200, 100, 50, 255}, {10, 20, 30, 255}};
+    SDL_SetPaletteColors(paletted->format->palette, colours, 0, 2);
+    SDL_FillRect(paletted.get(), nullptr, 0);
+    SDL_Rect body{2, 2, 4, 4};
+    SDL_FillRect(paletted.get(), &body, 1);
+    SDL_SetColorKey(paletted.get(), SDL_TRUE, 0);
+    TempPng png{dir.path / "keyed.png", paletted.get()};
+
+    SpriteSheet keyed_sheet(png.path.string());
+    EXPECT_FALSE(SDL_HasColorKey(keyed_sheet.sheet.get()));
+    SurfacePtr frame = keyed_sheet.image_at({0, 0, 8, 8}, top_left_pixel);
+    EXPECT_EQ(pixel_at(frame.get(), 0, 0), (Colour{200, 100, 50}));
+    EXPECT_TRUE(is_keyed(frame.get(), 7, 7));
+    EXPECT_FALSE(is_keyed(frame.get(), 3, 3));
+}
+
+TEST_F(SpriteSheetTest, AnEmptyRectangleGivesAnEmptyFrame) {
+    for (const Rect empty : {Rect{0, 0, 0, 4}, Rect{0, 0, 4, 0}}) {
+        SurfacePtr frame = sheet.image_at(empty, top_left_pixel);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->w * frame->h, 0);
+    }
 }
 
 struct GridFrameCase {

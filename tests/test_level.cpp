@@ -131,7 +131,7 @@ protected:
         fake.sound.played.clear();
     }
 
-    SdlWithWindow sdl;  // before the fakes: opening the mixer takes over the sound seam
+    SdlWithWindow sdl;
     FakePlatform fake;
     DataDir data;
     SpriteGroup herd;

@@ -2,6 +2,7 @@
 #include "support.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 using namespace brimvale;
@@ -115,6 +116,55 @@ TEST(Paths, ExecutableDirectoryIsAbsolute) {
     const auto dir = platform::executable_dir();
     EXPECT_TRUE(dir.is_absolute());
     EXPECT_TRUE(std::filesystem::exists(dir / "test_platform"));
+}
+
+}  // namespace
+
+namespace {
+
+// The real mixer, on SDL's dummy audio driver: it plays in real time, so the
+// lines below are still playing when the test looks.
+class MixerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(libraries.sound_available()); }
+    platform::Libraries libraries;
+};
+
+TEST_F(MixerTest, ALineKeepsPlayingWhenEveryCopyIsGone) {
+    platform::sound().play(platform::sound().load("sounds/SO_CLOSE.wav"));
+    EXPECT_TRUE(platform::sound().busy());
+}
+
+TEST_F(MixerTest, MoreChannelsOpenWhenAllAreBusyAndOnlyThen) {
+    const platform::Sound line = platform::sound().load("sounds/SO_CLOSE.wav");
+    const int channels = Mix_AllocateChannels(-1);
+    for (int i = 0; i <= channels; ++i) platform::sound().play(line);
+    EXPECT_EQ(Mix_Playing(-1), channels + 1);
+
+    // A line the mixer refuses to play (it holds no samples) opens no channels.
+    const auto empty_wav = std::filesystem::temp_directory_path() / "brimvale-empty.wav";
+    {
+        const unsigned char header[44] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                          16,  0,   0,   0,   1,  0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0,
+                                          2,   0,   16,  0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
+        std::FILE* file = std::fopen(empty_wav.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(header, 1, sizeof header, file);
+        std::fclose(file);
+    }
+    const int before = Mix_AllocateChannels(-1);
+    for (int i = 0; i < 3; ++i) platform::sound().play(platform::sound().load(empty_wav.string()));
+    EXPECT_EQ(Mix_AllocateChannels(-1), before);
+    std::filesystem::remove(empty_wav);
+}
+
+TEST_F(MixerTest, AMissingLineNamesItsFile) {
+    try {
+        platform::sound().load("sounds/NO_SUCH_LINE.wav");
+        FAIL();
+    } catch (const FatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("sounds/NO_SUCH_LINE.wav"), std::string::npos);
+    }
 }
 
 }  // namespace

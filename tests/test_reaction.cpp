@@ -91,7 +91,7 @@ protected:
         return goats;
     }
 
-    SdlWithWindow sdl;  // before the fakes: opening the mixer takes over the sound seam
+    SdlWithWindow sdl;
     FakePlatform fake;
     DataDir data{true};
     SpriteGroup herd;

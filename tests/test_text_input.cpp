@@ -602,7 +602,7 @@ TEST_F(InputField, WithoutAManagerItMakesOneThatAcceptsEverything) {
     EXPECT_EQ(field.value().size(), 30u);
 }
 
-TEST_F(InputField, HasTheDocumentedDefaults) {
+TEST_F(InputField, HasTheDefaults) {
     TextInputVisualizer field(nullptr, font.get());
     EXPECT_TRUE(field.antialias());
     EXPECT_EQ(field.font_color(), (Colour{0, 0, 0}));
