@@ -304,6 +304,9 @@ int run() {
         if (!error.stdout_line.empty()) std::cout << error.stdout_line << std::endl;
         if (*error.what() != '\0') std::cerr << error.what() << std::endl;
         return error.status;
+    } catch (const std::exception& error) {
+        std::cerr << "brimvale: " << error.what() << std::endl;
+        return 1;
     }
 }
 

@@ -7,6 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace brimvale;
 using namespace brimvale::testing;
@@ -437,6 +443,53 @@ TEST_F(PlayTest, YAndNWhileTheTurnRunsAreTyped) {
     frame({key_y(), key_n()});
     EXPECT_EQ(game->textinput->value(), U"yn");
     EXPECT_FALSE(game->show_picture);
+}
+
+}  // namespace
+
+namespace {
+
+// The real program, started from a working directory that lacks some of the
+// data files it opens from there.
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+
+ProgramRun run_game_in(const std::filesystem::path& dir) {
+    const auto out = dir / "stdout.txt", err = dir / "stderr.txt";
+    const std::string command = "cd '" + dir.string() + "' && '" + BRIMVALE_GAME + "' >'" + out.string() + "' 2>'" +
+                                err.string() + "' </dev/null";
+    ProgramRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    auto slurp = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    run.out = slurp(out);
+    run.err = slurp(err);
+    return run;
+}
+
+TEST(Program, MissingDataFilesEndItWithStatusOneAndTheFilesName) {
+    const auto dir = std::filesystem::temp_directory_path() / ("brimvale-program-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "assets");
+
+    // The font is the first file opened from the working directory.
+    ProgramRun no_font = run_game_in(dir);
+    EXPECT_EQ(no_font.status, 1);
+    EXPECT_NE(no_font.err.find("assets/Minecraft.ttf"), std::string::npos) << no_font.err;
+
+    // The goat sheet has a message of its own, on standard output.
+    std::filesystem::copy_file("assets/Minecraft.ttf", dir / "assets/Minecraft.ttf");
+    ProgramRun no_sheet = run_game_in(dir);
+    EXPECT_EQ(no_sheet.status, 1);
+    EXPECT_NE(no_sheet.out.find("Unable to load spritesheet image: assets/goat_walk.png\n"), std::string::npos)
+        << no_sheet.out;
+    EXPECT_FALSE(no_sheet.err.empty());
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
