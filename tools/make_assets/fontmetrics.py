@@ -11,8 +11,8 @@ Two changes, both to metrics only; no glyph is redrawn:
   renderers use for the line height.
 - A half-width space. At 48 pixels every Latin character is 24 pixels wide, and
   the picture question's prompt, centred on the 1000-pixel frame, would lose
-  the edges of its first and last letters. A space of four dots instead of
-  eight, as many pixel fonts have, brings it well inside.
+  the edges of its first and last letters. A space of six dots instead of
+  eight brings it inside with room to spare.
 """
 
 import io
@@ -28,7 +28,7 @@ def fit_to_game(data):
 
     space = font.getBestCmap()[ord(" ")]
     advance, left_side_bearing = font["hmtx"][space]
-    font["hmtx"][space] = (advance // 2, left_side_bearing)
+    font["hmtx"][space] = (advance * 3 // 4, left_side_bearing)
 
     out = io.BytesIO()
     font.save(out)
