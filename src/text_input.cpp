@@ -226,7 +226,9 @@ void TextInputVisualizer::_rerender() {
     const SDL_Color colour{_font_color.r, _font_color.g, _font_color.b, 255};
     SurfacePtr line(_antialias ? TTF_RenderUTF8_Blended(_font_object, line_utf8.c_str(), colour)
                                : TTF_RenderUTF8_Solid(_font_object, line_utf8.c_str(), colour));
-    if (!line) throw FatalError(std::string("cannot render the input field's text: ") + TTF_GetError());
+    // A line the font library will not draw (nothing in it has any width)
+    // shows as empty: what a player types must never end the game.
+    if (!line) line = make_transparent(1, TTF_FontHeight(_font_object));
 
     // Room for the line and a bar after its end, fully transparent.
     SurfacePtr image = make_transparent(line->w + _cursor_width, line->h);

@@ -17,8 +17,8 @@ shots="$(mktemp -d "${TMPDIR:-/tmp}/brimvale-real-window.XXXXXX")"
 xvfb_pid="" game_pid=""
 
 cleanup() {
-    [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    if [[ -n "$game_pid" ]]; then kill "$game_pid" 2>/dev/null || true; fi
+    if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 
@@ -37,7 +37,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [[ -s "$shots/display" ]] || fail "Xvfb opened no display within 10 seconds"
-export DISPLAY=":$(head -n1 "$shots/display")"
+DISPLAY=":$(head -n1 "$shots/display")"
+export DISPLAY
 
 # --- The game, as a player starts it, but with no sound card. The sanitizer
 # build reports leaks at exit, so libraries' own leaks are filtered out (see lsan.supp).
@@ -50,9 +51,9 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp
 (cd "$root" && exec "$game") >"$shots/game.out" 2>"$shots/game.err" &
 game_pid=$!
 
-window="$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" --name '^Brimvale$' 2>/dev/null | head -n1)" ||
+window="$(timeout 15 xdotool search --sync --onlyvisible --pid "$game_pid" --name '^Brimvale$' 2>/dev/null | head -n1)" ||
     true
-[[ -n "$window" ]] || fail "no window named Brimvale appeared within 20 seconds (see game.err)"
+[[ -n "$window" ]] || fail "no window named Brimvale appeared within 15 seconds (see game.err)"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
 timeout 10 xdotool windowfocus --sync "$window" || fail "the game's window did not take the keyboard focus"
@@ -79,15 +80,16 @@ is_overlay_red() {
     local at r g b
     at="$(to_window_x "$2"),$(to_window_y "$3")"
     read -r r g b < <(convert "$shots/$1.png" -format \
-        "%[fx:int(255*p{$at}.r+0.5)] %[fx:int(255*p{$at}.g+0.5)] %[fx:int(255*p{$at}.b+0.5)]" info:) || return 1
+        "%[fx:int(255*p{$at}.r+0.5)] %[fx:int(255*p{$at}.g+0.5)] %[fx:int(255*p{$at}.b+0.5)]\n" info:) || return 1
     ((r >= 190 && g <= 60 && b <= 60))
 }
 
-# Polls with fresh screenshots, at most about $2 seconds, until check $3... holds.
+# Takes screenshot $1 again and again, for at most $2 seconds, until the check
+# named by the remaining arguments holds.
 wait_for_screen() {
-    local name=$1 seconds=$2
+    local name=$1 deadline=$((SECONDS + $2))
     shift 2
-    for _ in $(seq $((seconds * 5))); do
+    while ((SECONDS <= deadline)); do
         kill -0 "$game_pid" 2>/dev/null || fail "the game ended early (see game.err)"
         shot "$name"
         "$@" && return 0
@@ -115,11 +117,11 @@ wait_for_screen answered 5 reset_prompt_shows ||
     fail "after Return no red X over the pen's centre with \"Press enter to reset\" behind it (answered.png)"
 
 timeout 10 xdotool key Escape
-for _ in $(seq 150); do
+for _ in $(seq 100); do
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1
 done
-kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 15 seconds after Escape"
+kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 10 seconds after Escape"
 status=0
 wait "$game_pid" || status=$?
 game_pid=""
