@@ -35,10 +35,10 @@ public:
 class SilentPlayer final : public SoundPlayer {
 public:
     Sound load(const std::string& path) override {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* samples = nullptr;
         Uint32 length = 0;
-        if (SDL_LoadWAV(path.c_str(), &spec, &samples, &length) == nullptr)
+        if (SDL_LoadWAV(path.c_str(), &format, &samples, &length) == nullptr)
             throw FatalError("cannot load sound " + path + ": " + SDL_GetError());
         const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> release(samples, &SDL_FreeWAV);
         return Sound(path, nullptr);
