@@ -69,8 +69,6 @@ std::string countdown_text(int value, bool binary) {
     return value < 0 ? "-" + digits : digits;
 }
 
-void play_voice_line(const std::string& path) { platform::sound().play(platform::sound().load(path)); }
-
 }  // namespace
 
 Game::Game(bool fonts_available, PresentHook hook) : on_present(std::move(hook)) {
@@ -181,7 +179,7 @@ void Game::reset_turn() {
 // Either way a goat turns up at the tree; only yes shows the picture.
 void Game::answer_picture_question(bool take_picture) {
     allobjects->add(std::make_shared<CountingObject>(tree_pos));
-    play_voice_line(take_picture ? "sounds/YES_PICTURE.wav" : "sounds/NO_PICTURE.wav");
+    platform::play_file(take_picture ? "sounds/YES_PICTURE.wav" : "sounds/NO_PICTURE.wav");
     ask_picture_question = false;
     if (take_picture) show_picture = true;
 }

@@ -150,6 +150,8 @@ TickCount& ticks() { return overrides().ticks ? *overrides().ticks : sdl_ticks_s
 RandomSource& random() { return overrides().random ? *overrides().random : process_random(); }
 SoundPlayer& sound() { return overrides().sound ? *overrides().sound : *real_sound_player; }
 
+void play_file(const std::string& path) { sound().play(sound().load(path)); }
+
 ScopedSeams::ScopedSeams(const Seams& replacement) : previous_(overrides()) {
     Seams& now = overrides();
     if (replacement.clock) now.clock = replacement.clock;

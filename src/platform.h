@@ -97,6 +97,9 @@ TickCount& ticks();
 RandomSource& random();
 SoundPlayer& sound();
 
+// Loads a voice line and plays it once, keeping no hold on it: it plays to its end.
+void play_file(const std::string& path);
+
 // Puts the given seams in force for its lifetime, then restores the previous ones.
 class ScopedSeams {
 public:

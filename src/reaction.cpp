@@ -36,11 +36,9 @@ const Lines picture_lines{"sounds/PICTURE_QUESTION.wav"};
 const Lines dead_goat_lines{"sounds/DEAD_GOAT.wav"};
 const std::string winning_line = "sounds/WIN_GOAT.wav";
 
-// Loads and plays the line at once; the reaction keeps no hold on it.
-void play_line(const std::string& path) { platform::sound().play(platform::sound().load(path)); }
-
-// One uniform draw picks the line, which is read afresh: nothing is cached.
-void play_one_of(const Lines& lines) { play_line(platform::random().pick(lines)); }
+// One uniform draw picks the line, which is read afresh and played at once:
+// nothing is cached, and the reaction keeps no hold on it.
+void play_one_of(const Lines& lines) { platform::play_file(platform::random().pick(lines)); }
 
 // "sounds/LEVEL_PROGRESSION_<version>.wav"; only versions 0, 1 and 2 exist.
 std::string progression_line(int version) {
@@ -100,7 +98,7 @@ SpriteGroup* DeadSheep::execute() {
 
 SpriteGroup* Winning::execute() {
     win = true;
-    play_line(winning_line);
+    platform::play_file(winning_line);
     return nullptr;
 }
 
