@@ -1,0 +1,97 @@
+#include "platform/audio.h"
+
+#include "types.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace brimvale::platform {
+
+namespace {
+
+class SilentPlayer final : public SoundPlayer {
+public:
+    Sound load(const std::string& path) override {
+        SDL_AudioSpec format;
+        Uint8* samples = nullptr;
+        Uint32 length = 0;
+        if (SDL_LoadWAV(path.c_str(), &format, &samples, &length) == nullptr)
+            throw FatalError("cannot load sound " + path + ": " + SDL_GetError());
+        const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> release(samples, &SDL_FreeWAV);
+        return Sound(path, nullptr);
+    }
+    void play(const Sound&) override {}
+    bool busy() override { return false; }
+};
+
+// SDL_mixer. Each channel keeps a share of the chunk it plays, so a voice line
+// outlives the reaction that loaded it; the share is dropped on the main thread
+// once the channel has fallen silent.
+class MixerPlayer final : public SoundPlayer {
+public:
+    MixerPlayer() {
+        Mix_AllocateChannels(16);
+        set_device_player(this);
+    }
+
+    ~MixerPlayer() override {
+        set_device_player(nullptr);
+        Mix_HaltChannel(-1);
+        playing_.clear();
+        Mix_CloseAudio();
+    }
+
+    Sound load(const std::string& path) override {
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (chunk == nullptr) throw FatalError("cannot load sound " + path + ": " + Mix_GetError());
+        return Sound(path, std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); }));
+    }
+
+    void play(const Sound& sound) override {
+        release_finished();
+        auto* chunk = static_cast<Mix_Chunk*>(sound.samples().get());
+        if (chunk == nullptr) return;
+        int channel = Mix_PlayChannel(-1, chunk, 0);
+        const int channels = Mix_AllocateChannels(-1);
+        if (channel < 0 && Mix_Playing(-1) >= channels) {
+            // Every channel is busy: open more rather than drop the line.
+            Mix_AllocateChannels(std::max(8, channels * 2));
+            channel = Mix_PlayChannel(-1, chunk, 0);
+        }
+        if (channel < 0) return;
+        if (playing_.size() <= static_cast<std::size_t>(channel)) playing_.resize(static_cast<std::size_t>(channel) + 1);
+        playing_[static_cast<std::size_t>(channel)] = sound.samples();
+    }
+
+    bool busy() override {
+        release_finished();
+        return Mix_Playing(-1) > 0;
+    }
+
+private:
+    void release_finished() {
+        for (std::size_t channel = 0; channel < playing_.size(); ++channel)
+            if (playing_[channel] && Mix_Playing(static_cast<int>(channel)) == 0) playing_[channel].reset();
+    }
+
+    std::vector<std::shared_ptr<void>> playing_;
+};
+
+}  // namespace
+
+void play_file(const std::string& path) { sound().play(sound().load(path)); }
+
+SoundPlayer& silent_player() {
+    static SilentPlayer player;
+    return player;
+}
+
+std::unique_ptr<SoundPlayer> open_mixer() {
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return nullptr;
+    return std::make_unique<MixerPlayer>();
+}
+
+}  // namespace brimvale::platform

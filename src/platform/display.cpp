@@ -1,0 +1,74 @@
+#include "platform/display.h"
+
+#include "sdl_handles.h"
+#include "types.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace brimvale::platform {
+
+namespace {
+
+std::uint32_t open_display_format = SDL_PIXELFORMAT_UNKNOWN;
+
+// The format of every frame and picture: 32-bit, no alpha. The streaming
+// texture that shows the frame uses the same, so presenting is one copy.
+constexpr std::uint32_t frame_format = SDL_PIXELFORMAT_RGB888;
+
+// The largest size of the frame's shape that fits the desktop's usable area;
+// the frame's own size where that fits.
+void initial_window_size(int frame_width, int frame_height, int& width, int& height) {
+    width = frame_width;
+    height = frame_height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    // Leave room for the window's title bar and borders.
+    const double room_w = usable.w * 0.95, room_h = usable.h * 0.92;
+    const double fit = std::min({1.0, room_w / frame_width, room_h / frame_height});
+    width = std::max(1, static_cast<int>(frame_width * fit));
+    height = std::max(1, static_cast<int>(frame_height * fit));
+}
+
+}  // namespace
+
+struct Display::Impl {
+    WindowPtr window;
+    RendererPtr renderer;
+    TexturePtr texture;
+};
+
+Display::Display(int frame_width, int frame_height, const std::string& caption) : impl_(std::make_unique<Impl>()) {
+    int width = 0, height = 0;
+    initial_window_size(frame_width, frame_height, width, height);
+    impl_->window.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                         SDL_WINDOW_RESIZABLE));
+    if (!impl_->window) throw FatalError(std::string("cannot open the window: ") + SDL_GetError());
+    impl_->renderer.reset(SDL_CreateRenderer(impl_->window.get(), -1, 0));
+    if (!impl_->renderer) throw FatalError(std::string("cannot open the window's renderer: ") + SDL_GetError());
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_RenderSetLogicalSize(impl_->renderer.get(), frame_width, frame_height);
+    impl_->texture.reset(SDL_CreateTexture(impl_->renderer.get(), frame_format, SDL_TEXTUREACCESS_STREAMING,
+                                           frame_width, frame_height));
+    if (!impl_->texture) throw FatalError(std::string("cannot create the window's frame: ") + SDL_GetError());
+    open_display_format = frame_format;
+}
+
+Display::~Display() { open_display_format = SDL_PIXELFORMAT_UNKNOWN; }
+
+void Display::present(SDL_Surface* frame) {
+    SDL_UpdateTexture(impl_->texture.get(), nullptr, frame->pixels, frame->pitch);
+    SDL_SetRenderDrawColor(impl_->renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(impl_->renderer.get());
+    SDL_RenderCopy(impl_->renderer.get(), impl_->texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(impl_->renderer.get());
+}
+
+std::uint32_t display_format() {
+    if (open_display_format == SDL_PIXELFORMAT_UNKNOWN)
+        throw FatalError("cannot convert a picture to the display's format: no window is open");
+    return open_display_format;
+}
+
+}  // namespace brimvale::platform

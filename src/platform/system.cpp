@@ -1,0 +1,37 @@
+#include "platform/system.h"
+
+#include "platform/audio.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+namespace brimvale::platform {
+
+Libraries::Libraries() {
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    IMG_Init(IMG_INIT_PNG);
+    fonts_ = TTF_Init() == 0;
+    mixer_ = open_mixer();
+}
+
+Libraries::~Libraries() {
+    mixer_.reset();
+    Mix_Quit();
+    if (fonts_) TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+std::filesystem::path executable_dir() {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) return self.parent_path();
+    char* base = SDL_GetBasePath();
+    std::filesystem::path dir = base ? base : ".";
+    SDL_free(base);
+    return std::filesystem::absolute(dir);
+}
+
+}  // namespace brimvale::platform
