@@ -45,7 +45,7 @@ inline constexpr TopLeftColourKey top_left_pixel{};
 
 // The keys that the game shell tells apart. Every other key is `other`; the
 // line editor goes by the key's name instead.
-enum class Key { other, escape, enter, keypad_enter, y, n };
+enum class Key { other, escape, enter, keypad_enter, y, n, f1, f11 };
 
 // One key press. `name` is the key's lower-case name ("backspace", "left",
 // "return", ...), empty for text that came without a key (an input method);
@@ -54,6 +54,7 @@ struct KeyPress {
     Key key = Key::other;
     std::string name;
     std::u32string text;
+    bool alt = false;  // either Alt key was held
 };
 
 // The window's close button (or the window manager's close request).

@@ -18,6 +18,8 @@ Key key_of(SDL_Keycode code) {
     case SDLK_KP_ENTER: return Key::keypad_enter;
     case SDLK_y: return Key::y;
     case SDLK_n: return Key::n;
+    case SDLK_F1: return Key::f1;
+    case SDLK_F11: return Key::f11;
     default: return Key::other;
     }
 }
@@ -48,7 +50,8 @@ std::vector<Event> take_events() {
                 text_goes_to_last_key = false;
                 break;
             }
-            events.emplace_back(KeyPress{key_of(e.key.keysym.sym), lower_case(SDL_GetKeyName(e.key.keysym.sym)), {}});
+            events.emplace_back(KeyPress{key_of(e.key.keysym.sym), lower_case(SDL_GetKeyName(e.key.keysym.sym)), {},
+                                         (e.key.keysym.mod & KMOD_ALT) != 0});
             text_goes_to_last_key = true;
             drop_next_text = false;
             break;
