@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -227,8 +228,53 @@ TEST_F(DataFiles, VoiceLinesAreAudible16BitWavsOfHalfASecondToFiveSeconds) {
             peak = std::max(peak, std::abs(static_cast<int>(sample)));
         }
         EXPECT_LT(peak, 32767) << "clips";
-        EXPECT_GT(peak, 16000) << "too quiet";
+        // Lines share one loudness, not one peak: the steady buzzer peaks lowest, near 8000.
+        EXPECT_GT(peak, 6000) << "too quiet";
     }
+}
+
+struct Loudness {
+    double integrated = 0;  // LUFS
+    double true_peak = 0;   // dBTP
+};
+
+// ffmpeg's EBU R128 meter on one file; nothing when ffmpeg is not at hand or says nothing readable.
+std::optional<Loudness> measure_loudness(const std::string& path) {
+    const std::string command =
+        "ffmpeg -hide_banner -nostats -i '" + path + "' -af ebur128=peak=true -f null - 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return std::nullopt;
+    std::string output;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) output += buffer;
+    const auto summary = output.rfind("Summary:");
+    if (summary == std::string::npos) return std::nullopt;
+    Loudness result;
+    const auto integrated = output.find("I:", summary);
+    const auto peak = output.find("Peak:", summary);
+    if (integrated == std::string::npos || peak == std::string::npos) return std::nullopt;
+    result.integrated = std::strtod(output.c_str() + integrated + 2, nullptr);
+    result.true_peak = std::strtod(output.c_str() + peak + 5, nullptr);
+    return result;
+}
+
+// A player who turned the volume up for a quiet line must not be blasted by
+// the next one: every line is within 1 LU of -16 LUFS and of each other, and
+// no true peak passes -1 dBTP.
+TEST_F(DataFiles, VoiceLinesShareOneLoudnessWithoutClipping) {
+    if (std::system("ffmpeg -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no loudness meter (ffmpeg) at hand";
+    double quietest = 0, loudest = -100;
+    for (const auto& name : voice_lines) {
+        const std::string path = "sounds/" + name + ".wav";
+        SCOPED_TRACE(path);
+        const auto loudness = measure_loudness(path);
+        ASSERT_TRUE(loudness) << "ffmpeg gave no summary";
+        EXPECT_NEAR(loudness->integrated, -16.0, 1.0);
+        EXPECT_LE(loudness->true_peak, -1.0);
+        quietest = std::min(quietest, loudness->integrated);
+        loudest = std::max(loudest, loudness->integrated);
+    }
+    EXPECT_LE(loudest - quietest, 1.0);
 }
 
 }  // namespace

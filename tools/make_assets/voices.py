@@ -1,12 +1,15 @@
 """The game's voice lines: one table of texts and voice settings, spoken by
 espeak-ng and coloured by sox; the buzzer, the camera click and the winning
-fanfare with its bleat are synthesised by sox.
+fanfare with its bleat are synthesised by sox; ffmpeg measures their loudness.
 
-Every file is 16-bit mono PCM at 22050 Hz, peaks at -1 dBFS, and comes out
-the same on every run: sox runs with a fixed random seed and no dither.
+Every file is 16-bit mono PCM at 22050 Hz, brought to one loudness (TARGET_LUFS,
+measured by ffmpeg's EBU R128 meter) with its true peak at most MAX_TRUE_PEAK,
+and comes out the same on every run: sox runs with a fixed random seed and no
+dither.
 """
 
 import os
+import re
 import subprocess
 import tempfile
 
@@ -51,6 +54,16 @@ VOICE_LINES = [
     ("YES_PICTURE", "Say cheese!", "en+f1", 85, 150, "click"),
     ("NO_PICTURE", "Fine. No picture for you.", "en+m4", 40, 130, ""),
 ]
+
+
+# Every line is heard at this integrated loudness (LUFS), within LOUDNESS_TOLERANCE,
+# so that turning the volume up for a quiet line never means being blasted by the next.
+TARGET_LUFS = -16.0
+LOUDNESS_TOLERANCE = 0.5
+# The highest true peak (dBTP) a line may reach; lines aim a little lower, so
+# that rounding to 16 bits cannot push them over.
+MAX_TRUE_PEAK = -1.0
+AIMED_TRUE_PEAK = -1.5
 
 
 def sox(*args):
@@ -98,6 +111,48 @@ def make_fanfare(out, tmp):
     sox(*parts, goat, "-b", "16", out, "gain", "-n", "-1")
 
 
+def measure(path):
+    """Integrated loudness (LUFS) and true peak (dBTP) by ffmpeg's EBU R128 meter."""
+    result = subprocess.run(["ffmpeg", "-hide_banner", "-nostats", "-i", path, "-af", "ebur128=peak=true", "-f",
+                             "null", "-"], check=True, capture_output=True, text=True)
+    summary = result.stderr[result.stderr.rindex("Summary:"):]
+    loudness = float(re.search(r"I:\s+(-?[\d.]+|-inf) LUFS", summary).group(1))
+    peak = float(re.search(r"Peak:\s+(-?[\d.]+|-inf) dBFS", summary).group(1))
+    return loudness, peak
+
+
+def limit(source, out, ceiling):
+    """ffmpeg's look-ahead limiter: sample peaks at most `ceiling` dBFS, 5 ms ahead, 50 ms release."""
+    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", source, "-af",
+                    f"alimiter=limit={10 ** (ceiling / 20):.6f}:attack=5:release=50:level=false:latency=true",
+                    "-c:a", "pcm_s16le", out], check=True)
+
+
+def normalise(source, out, tmp):
+    """Brings a line to TARGET_LUFS. Where its peaks stand too far above its
+    loudness for a plain gain, they are limited first, a little more each round."""
+    limited = os.path.join(tmp, "limited.wav")
+    current, ceiling = source, None
+    for _ in range(20):
+        loudness, peak = measure(current)
+        gain = TARGET_LUFS - loudness
+        excess = peak + gain - AIMED_TRUE_PEAK
+        if excess <= 0:
+            sox(current, "-b", "16", out, "gain", f"{gain:.2f}")
+            check_level(out)
+            return
+        ceiling = (peak if ceiling is None else ceiling) - excess - 0.25
+        limit(source, limited, ceiling)
+        current = limited
+    raise RuntimeError(f"{out}: cannot reach {TARGET_LUFS} LUFS under {MAX_TRUE_PEAK} dBTP")
+
+
+def check_level(path):
+    loudness, peak = measure(path)
+    if abs(loudness - TARGET_LUFS) > LOUDNESS_TOLERANCE or peak > MAX_TRUE_PEAK:
+        raise RuntimeError(f"{path}: {loudness} LUFS, true peak {peak} dBTP")
+
+
 def make_voice(name, text, voice, pitch, speed, effects, out, tmp):
     raw = os.path.join(tmp, name + ".raw.wav")
     speak(text, voice, pitch, speed, raw)
@@ -115,10 +170,12 @@ def make_sounds(sounds_dir):
     os.makedirs(sounds_dir, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         for name, text, voice, pitch, speed, effects in VOICE_LINES:
-            out = os.path.join(sounds_dir, name + ".wav")
+            made = os.path.join(tmp, name + ".wav")
             if effects == "buzzer":
-                make_buzzer(out)
+                make_buzzer(made)
             elif effects == "fanfare":
-                make_fanfare(out, tmp)
+                make_fanfare(made, tmp)
             else:
-                make_voice(name, text, voice, pitch, speed, effects, out, tmp)
+                make_voice(name, text, voice, pitch, speed, effects, made, tmp)
+            normalise(made, os.path.join(sounds_dir, name + ".wav"), tmp)
+
