@@ -71,7 +71,8 @@ std::string countdown_text(int value, bool binary) {
 
 }  // namespace
 
-Game::Game(bool fonts_available, PresentHook hook) : on_present(std::move(hook)) {
+Game::Game(bool fonts_available, PresentHook hook, bool sound_available)
+    : on_present(std::move(hook)), subtitles(!sound_available, platform::sound()) {
     display = std::make_unique<platform::Display>(screen_width, screen_height, "Brimvale");
     screen = make_frame_surface();
     background = make_frame_surface();
@@ -84,6 +85,7 @@ Game::Game(bool fonts_available, PresentHook hook) : on_present(std::move(hook))
     if (!fonts_available) throw FatalError("", 1);
     font = open_font(48);
     font2 = open_font(20);
+    subtitle_view = std::make_unique<SubtitleView>(font_file);
 
     // The player sees the plain green field while the pictures load.
     SDL_BlitSurface(background.get(), nullptr, screen.get(), nullptr);
@@ -138,6 +140,10 @@ void Game::handle_events(PlayState state) {
     for (const Event& event : events) {
         if (std::holds_alternative<QuitRequest>(event) || is_key(event, Key::escape)) {
             going = false;
+            continue;
+        }
+        if (is_key(event, Key::f1)) {
+            subtitles.toggle();
             continue;
         }
         switch (state) {
@@ -211,6 +217,7 @@ void Game::draw_layers() {
     draw_error_overlay();
     draw_countdown();
     draw_banner_and_labels();
+    draw_subtitle();
 }
 
 // Vertical tiles first, so that the horizontal rails lie on top at the corners.
@@ -286,12 +293,21 @@ void Game::draw_banner_and_labels() {
     draw_text(target, font2.get(), "Vantorek", {0, 0, 0}, {screen_width - 95.0, screen_height - 20.0}, Anchor::left);
 }
 
+// Below the pen, between its fence and the question, over every other layer.
+// A line started by this frame's keys shows from this frame on.
+void Game::draw_subtitle() {
+    const std::uint32_t now = platform::ticks().now_ms();
+    subtitles.follow(platform::sound(), now);
+    const int fence_bottom = to_pixel(rb_botleft.y) + horizontal_fence->h;
+    subtitle_view->draw(screen.get(), subtitles.text(now), prompt_colour, fence_bottom, screen_height - 100);
+}
+
 int run() {
     try {
         platform::Libraries libraries;
         if (!libraries.fonts_available()) std::cout << "Warning, fonts disabled" << std::endl;
         if (!libraries.sound_available()) std::cout << "Warning, sound disabled" << std::endl;
-        Game game(libraries.fonts_available());
+        Game game(libraries.fonts_available(), {}, libraries.sound_available());
         platform::FrameLimiter clock;
         while (game.going) {
             clock.wait(Game::fps);

@@ -8,6 +8,7 @@
 #include "level.h"
 #include "platform.h"
 #include "sdl_handles.h"
+#include "subtitles.h"
 #include "text_input.h"
 #include "types.h"
 
@@ -28,8 +29,9 @@ public:
     // Start-up: opens the window, loads the fonts and the scene's pictures and
     // shows the bare green field while loading. Throws FatalError when a data
     // file cannot be opened, and with status 1 (and no message) when
-    // `fonts_available` is false, right after the window has opened.
-    explicit Game(bool fonts_available, PresentHook on_present = {});
+    // `fonts_available` is false, right after the window has opened. Without
+    // sound (`sound_available` false) the subtitles are on from the start.
+    explicit Game(bool fonts_available, PresentHook on_present = {}, bool sound_available = true);
 
     // One frame after the limiter has waited: handles `events`, moves the
     // goats, draws every layer and presents. Gives false for a frame that was
@@ -68,6 +70,8 @@ public:
     int timer = 0;             // the countdown as last read in a running frame
     int errorScreenTimer = 0;  // frames the error overlay has been shown this turn
     bool show_picture = false;
+    SubtitleTrack subtitles;  // F1 switches them on and off
+    std::unique_ptr<SubtitleView> subtitle_view;
 
     PlayState play_state() const;
 
@@ -85,6 +89,7 @@ private:
     void draw_error_overlay();
     void draw_countdown();
     void draw_banner_and_labels();
+    void draw_subtitle();
 };
 
 // The whole program, from the start-up warnings to shutdown: gives the exit status.

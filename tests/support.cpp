@@ -23,7 +23,7 @@ int FakeRandom::uniform(int lo, int hi) {
 platform::Sound FakeSoundPlayer::load(const std::string& path) {
     if (!std::filesystem::is_regular_file(path)) throw FatalError("cannot load sound " + path + ": no such file");
     loaded.push_back(path);
-    return platform::Sound(path, nullptr);
+    return platform::Sound(path, nullptr, platform::wav_duration_ms(path).value_or(0));
 }
 
 SdlWithWindow::SdlWithWindow() : display(1000, 992, "test") {}

@@ -44,12 +44,15 @@ private:
 };
 
 // Records what was loaded and played. Loading checks that the file exists, so
-// a missing voice line fails as it would with a sound card. `busy` is set by
-// the test.
+// a missing voice line fails as it would with a sound card, and reads its
+// duration from it (0 for a file that is no WAV). `busy` is set by the test.
 class FakeSoundPlayer final : public platform::SoundPlayer {
 public:
     platform::Sound load(const std::string& path) override;
-    void play(const platform::Sound& sound) override { played.push_back(sound.path()); }
+    void play(const platform::Sound& sound) override {
+        note_start(sound);
+        played.push_back(sound.path());
+    }
     bool busy() override { return playing; }
     std::vector<std::string> loaded;
     std::vector<std::string> played;

@@ -4,6 +4,7 @@
 // hear go wrong: a key colour leaking into a drawing, a goat that does not
 // walk, a digit the font cannot show, a voice line that clips or is silent.
 #include "counting_objects.h"
+#include "subtitles.h"
 #include "support.h"
 
 #include <SDL_mixer.h>
@@ -275,6 +276,36 @@ TEST_F(DataFiles, VoiceLinesShareOneLoudnessWithoutClipping) {
         loudest = std::max(loudest, loudness->integrated);
     }
     EXPECT_LE(loudest - quietest, 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every voice line has its subtitle, and the longest fits the frame: at most
+// two lines of at most the frame's width less its margins, in the 66 pixels
+// between the fence and the question.
+TEST_F(DataFiles, EverySubtitleFitsBetweenTheFenceAndTheQuestion) {
+    SubtitleView view("assets/Minecraft.ttf");
+    const int width = screen_width - 2 * SubtitleView::margin;
+    auto fits = [&](std::string_view text, int within) {
+        const auto lines = view.lines(text, within);
+        int widest = 0, w = 0, h = 0;
+        for (const auto& line : lines) {
+            TTF_SizeUTF8(view.font(), line.c_str(), &w, &h);
+            widest = std::max(widest, w);
+        }
+        EXPECT_LE(static_cast<int>(lines.size()) * TTF_FontLineSkip(view.font()), 66) << text;
+        return widest <= within;
+    };
+    for (const auto& name : voice_lines) {
+        const std::string_view text = subtitle_for("sounds/" + name + ".wav");
+        EXPECT_FALSE(text.empty()) << name << " has no subtitle";
+        EXPECT_TRUE(fits(text, width)) << text;
+    }
+    // A line too wide for one is broken into two that fit.
+    EXPECT_EQ(view.lines("Oh, how lovely. Do you want to take a picture?", 400).size(), 2u);
+    EXPECT_TRUE(fits("Oh, how lovely. Do you want to take a picture?", 400));
 }
 
 }  // namespace

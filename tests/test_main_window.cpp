@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -443,6 +444,85 @@ TEST_F(PlayTest, YAndNWhileTheTurnRunsAreTyped) {
     frame({key_y(), key_n()});
     EXPECT_EQ(game->textinput->value(), U"yn");
     EXPECT_FALSE(game->show_picture);
+}
+
+// ---- Subtitles ----
+
+Event f1() { return KeyPress{Key::f1, "f1", {}}; }
+
+class SubtitleTest : public PlayTest {
+protected:
+    // A game as it starts without a sound device: subtitles on.
+    void start_without_sound() {
+        game.reset();  // one window at a time
+        fake.random.script({first_count});
+        game = std::make_unique<Game>(true, keep_copies(), false);
+    }
+    // A wrong answer whose voice line is the `line`-th of the wrong-number lines.
+    void answer_wrongly(int line) {
+        type(U"3");
+        fake.random.script({line});
+        frame({enter()});
+    }
+    // The top of `text` where it shows centred between the fence (its bottom
+    // rail ends at 826) and the question (892), if it does.
+    std::optional<int> subtitle_top(const char* text) const {
+        int w = 0, h = 0;
+        TTF_Font* font = game->subtitle_view->font();
+        TTF_SizeUTF8(font, text, &w, &h);
+        for (int top = 826; top + h <= 892; ++top)
+            if (text_drawn_at(screen(), font, text, (screen_width - w) / 2, top, {10, 10, 10})) return top;
+        return std::nullopt;
+    }
+    static std::uint32_t duration_of(const char* line) { return platform::wav_duration_ms(line).value(); }
+
+    static constexpr const char* society = "And people like you are part of society.";
+};
+
+TEST_F(SubtitleTest, WithoutSoundTheSubtitleShowsFromTheAnswerUntilTheLineHasEnded) {
+    start_without_sound();
+    frame();
+    answer_wrongly(6);
+    ASSERT_EQ(fake.sound.played, std::vector<std::string>{"sounds/SOCIETY.wav"});
+    // Over the error overlay, in the frame of the answer.
+    EXPECT_TRUE(shows_error_overlay());
+    EXPECT_TRUE(subtitle_top(society));
+    fake.ticks.ms += duration_of("sounds/SOCIETY.wav") - 1;
+    frame();
+    EXPECT_TRUE(subtitle_top(society));
+    fake.ticks.ms += 1;
+    frame();
+    EXPECT_FALSE(subtitle_top(society));
+}
+
+TEST_F(SubtitleTest, ANewLineReplacesTheOldSubtitleAndItsTime) {
+    start_without_sound();
+    answer_wrongly(6);
+    next_turn(16);
+    fake.ticks.ms += 100;
+    answer_wrongly(1);
+    EXPECT_FALSE(subtitle_top(society));
+    EXPECT_TRUE(subtitle_top("[Buzzer]"));
+    // The buzzer is shorter than the line it replaced, and its end ends the subtitle.
+    fake.ticks.ms += duration_of("sounds/BUZZER.wav");
+    frame();
+    EXPECT_FALSE(subtitle_top("[Buzzer]"));
+    EXPECT_FALSE(subtitle_top(society));
+}
+
+TEST_F(SubtitleTest, WithSoundF1SwitchesThemOnAndOffAndTypesNothing) {
+    answer_wrongly(6);
+    EXPECT_FALSE(subtitle_top(society));
+    // Switched on while the line plays, its subtitle shows at once.
+    frame({f1()});
+    EXPECT_TRUE(subtitle_top(society));
+    frame({f1()});
+    EXPECT_FALSE(subtitle_top(society));
+
+    next_turn(16);
+    frame({typed(U'1'), f1(), typed(U'2')});
+    EXPECT_EQ(game->textinput->value(), U"12");
+    EXPECT_TRUE(game->subtitles.on());
 }
 
 }  // namespace

@@ -12,18 +12,22 @@ namespace brimvale::platform {
 
 namespace {
 
+// Whole milliseconds that `bytes` of samples in `format` play for.
+std::uint32_t duration_ms(Uint32 bytes, SDL_AudioFormat format, int channels, int frequency) {
+    const std::uint64_t bytes_per_second = static_cast<std::uint64_t>(SDL_AUDIO_BITSIZE(format) / 8) *
+                                           static_cast<std::uint64_t>(channels) * static_cast<std::uint64_t>(frequency);
+    if (bytes_per_second == 0) return 0;
+    return static_cast<std::uint32_t>(std::uint64_t{bytes} * 1000 / bytes_per_second);
+}
+
 class SilentPlayer final : public SoundPlayer {
 public:
     Sound load(const std::string& path) override {
-        SDL_AudioSpec format;
-        Uint8* samples = nullptr;
-        Uint32 length = 0;
-        if (SDL_LoadWAV(path.c_str(), &format, &samples, &length) == nullptr)
-            throw FatalError("cannot load sound " + path + ": " + SDL_GetError());
-        const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> release(samples, &SDL_FreeWAV);
-        return Sound(path, nullptr);
+        const auto duration = wav_duration_ms(path);
+        if (!duration) throw FatalError("cannot load sound " + path + ": " + SDL_GetError());
+        return Sound(path, nullptr, *duration);
     }
-    void play(const Sound&) override {}
+    void play(const Sound& sound) override { note_start(sound); }
     bool busy() override { return false; }
 };
 
@@ -47,10 +51,15 @@ public:
     Sound load(const std::string& path) override {
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (chunk == nullptr) throw FatalError("cannot load sound " + path + ": " + Mix_GetError());
-        return Sound(path, std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); }));
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        return Sound(path, std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); }),
+                     duration_ms(chunk->alen, format, channels, frequency));
     }
 
     void play(const Sound& sound) override {
+        note_start(sound);
         release_finished();
         auto* chunk = static_cast<Mix_Chunk*>(sound.samples().get());
         if (chunk == nullptr) return;
@@ -81,6 +90,15 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::uint32_t> wav_duration_ms(const std::string& path) {
+    SDL_AudioSpec format;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(path.c_str(), &format, &samples, &length) == nullptr) return std::nullopt;
+    SDL_FreeWAV(samples);
+    return duration_ms(length, format.format, format.channels, format.freq);
+}
 
 void play_file(const std::string& path) { sound().play(sound().load(path)); }
 

@@ -4,13 +4,19 @@
 
 #include "platform/seams.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace brimvale::platform {
 
 // Loads a voice line and plays it once, keeping no hold on it: it plays to its end.
 void play_file(const std::string& path);
+
+// How long a WAV file plays, in milliseconds; nothing when it cannot be read
+// (SDL_GetError() then says why).
+std::optional<std::uint32_t> wav_duration_ms(const std::string& path);
 
 // Nothing is heard and nothing is ever busy, but a voice line that cannot be
 // read still fails where it would with sound, so a broken install shows up the

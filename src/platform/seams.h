@@ -54,13 +54,25 @@ private:
 class Sound {
 public:
     Sound() = default;
-    Sound(std::string path, std::shared_ptr<void> samples) : path_(std::move(path)), samples_(std::move(samples)) {}
+    Sound(std::string path, std::shared_ptr<void> samples, std::uint32_t duration_ms = 0)
+        : path_(std::move(path)), samples_(std::move(samples)), duration_ms_(duration_ms) {}
     const std::string& path() const { return path_; }
     const std::shared_ptr<void>& samples() const { return samples_; }
+    // How long the line lasts, in milliseconds, whether or not it is heard.
+    std::uint32_t duration_ms() const { return duration_ms_; }
 
 private:
     std::string path_;
     std::shared_ptr<void> samples_;
+    std::uint32_t duration_ms_ = 0;
+};
+
+// The latest line a player started. `number` counts the starts (0: none yet),
+// so that the same line started twice in a row is told apart.
+struct StartedLine {
+    std::string path;
+    std::uint32_t duration_ms = 0;
+    std::uint64_t number = 0;
 };
 
 class SoundPlayer {
@@ -73,6 +85,17 @@ public:
     virtual void play(const Sound& sound) = 0;
     // Whether any sound is still playing.
     virtual bool busy() = 0;
+    // What play() started last, heard or not: the game shows its subtitle.
+    const StartedLine& latest_start() const { return latest_start_; }
+
+protected:
+    // Every player's play() notes the line here, also when nothing is heard.
+    void note_start(const Sound& sound) {
+        latest_start_ = {sound.path(), sound.duration_ms(), latest_start_.number + 1};
+    }
+
+private:
+    StartedLine latest_start_;
 };
 
 // Replacements for the real seams. A null member leaves the current one in place.

@@ -57,6 +57,7 @@ def make_font():
 def make_sounds():
     import voices
     voices.make_sounds(SOUNDS)
+    voices.write_subtitles(os.path.join(ROOT, "src", "subtitle_texts.cpp"))
 
 
 # ---- preview ----------------------------------------------------------------------

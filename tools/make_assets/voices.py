@@ -5,7 +5,7 @@ fanfare with its bleat are synthesised by sox; ffmpeg measures their loudness.
 Every file is 16-bit mono PCM at 22050 Hz, brought to one loudness (TARGET_LUFS,
 measured by ffmpeg's EBU R128 meter) with its true peak at most MAX_TRUE_PEAK,
 and comes out the same on every run: sox runs with a fixed random seed and no
-dither.
+dither. The same table gives the game its subtitles (write_subtitles).
 """
 
 import os
@@ -64,6 +64,13 @@ LOUDNESS_TOLERANCE = 0.5
 # that rounding to 16 bits cannot push them over.
 MAX_TRUE_PEAK = -1.0
 AIMED_TRUE_PEAK = -1.5
+
+# What the subtitles say for the sounds without words, by recipe.
+SOUND_DESCRIPTIONS = {
+    "buzzer": "[Buzzer]",
+    "fanfare": "[Fanfare, then a goat bleats]",
+    "click": "[Camera clicks]",
+}
 
 
 def sox(*args):
@@ -179,3 +186,25 @@ def make_sounds(sounds_dir):
                 make_voice(name, text, voice, pitch, speed, effects, made, tmp)
             normalise(made, os.path.join(sounds_dir, name + ".wav"), tmp)
 
+
+def subtitle(text, effects):
+    """What the player reads while a line plays: its words, and a bracketed
+    description of any sound without words."""
+    parts = [text, SOUND_DESCRIPTIONS.get(effects)]
+    return " ".join(part for part in parts if part)
+
+
+def cpp_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def write_subtitles(path):
+    """The game's table of subtitles, one for each line, as C++ source."""
+    rows = [f"    {{\"sounds/{name}.wav\", {cpp_string(subtitle(text, effects))}}},"
+            for name, text, _, _, _, effects in VOICE_LINES]
+    with open(path, "w", encoding="utf-8") as target:
+        target.write("// Made by tools/make_assets/voices.py from its table of voice lines: edit that table, not this\n"
+                     "// file, so that a line and its subtitle cannot drift apart.\n"
+                     "#include \"subtitles.h\"\n\nnamespace brimvale {\n\nnamespace {\n\n"
+                     "constexpr SubtitleText texts[] = {\n" + "\n".join(rows) + "\n};\n\n}  // namespace\n\n"
+                     "const std::span<const SubtitleText> subtitle_texts{texts};\n\n}  // namespace brimvale\n")
