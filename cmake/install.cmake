@@ -15,6 +15,20 @@ set(BRIMVALE_INSTALL_PROGRAM_DIR lib/games/brimvale)
 set(BRIMVALE_INSTALL_DATA_DIR share/games/brimvale)
 set(BRIMVALE_INSTALL_DOC_DIR share/doc/brimvale)
 
+# The metainfo shows docs/screenshot.png only from a public web address, which
+# the repository does not have yet: give it here, and the metainfo lists it.
+set(BRIMVALE_SCREENSHOT_URL "" CACHE STRING "Public URL of docs/screenshot.png for the metainfo (none: no screenshot)")
+set(BRIMVALE_METAINFO_SCREENSHOTS "")
+if(BRIMVALE_SCREENSHOT_URL)
+  set(BRIMVALE_METAINFO_SCREENSHOTS "  <screenshots>
+    <screenshot type=\"default\">
+      <caption>Goats in the fenced pen, the question and a typed answer</caption>
+      <image>${BRIMVALE_SCREENSHOT_URL}</image>
+    </screenshot>
+  </screenshots>
+")
+endif()
+
 set(brimvale_data ${CMAKE_SOURCE_DIR}/data)
 set(brimvale_generated ${CMAKE_BINARY_DIR}/install)
 configure_file(${brimvale_data}/brimvale.in ${brimvale_generated}/brimvale @ONLY)
