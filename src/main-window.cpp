@@ -58,6 +58,15 @@ bool is_key(const Event& event, Key key) {
     return press != nullptr && press->key == key;
 }
 
+// F11, or Alt with either Enter, switches between window and full screen in
+// every play state. The press is taken out of the frame's events, so it never
+// types into the answer and Alt+Enter never answers or starts the next turn.
+bool toggles_full_screen(const Event& event) {
+    const auto* press = std::get_if<KeyPress>(&event);
+    if (press == nullptr) return false;
+    return press->key == Key::f11 || (press->alt && (press->key == Key::enter || press->key == Key::keypad_enter));
+}
+
 // The countdown's text: decimal, or from the fifth correct answer on the
 // seconds' binary digits, which is the player's hint for winning.
 std::string countdown_text(int value, bool binary) {
@@ -98,6 +107,7 @@ Game::Game(bool fonts_available, PresentHook hook, bool sound_available)
     banner = picture("banner.png", Colour{0, 0, 0}, 1);
     female_goat = picture("dall-schaf-white-f.png", top_left_pixel, 4);
     male_goat = picture("dall-schaf-white-m.png", top_left_pixel, 4);
+    display->set_icon(picture("icon.png", top_left_pixel, 1).get());
     goat = platform::random().uniform(0, 1) == 0 ? female_goat.get() : male_goat.get();
 
     allobjects = std::make_unique<SpriteGroup>(generateHerd(currentLevel->get_amount_of_objects() - 1));
@@ -116,6 +126,8 @@ PlayState Game::play_state() const {
 
 bool Game::frame(const std::vector<Event>& frame_events) {
     events = frame_events;
+    const auto toggles = std::erase_if(events, toggles_full_screen);
+    for (std::size_t i = 0; i < toggles; ++i) display->toggle_full_screen();
     const PlayState state = play_state();
     // The won and picture-question states let their voice line finish: the
     // whole frame is skipped and its keys are lost, Escape included.

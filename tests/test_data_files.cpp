@@ -81,6 +81,8 @@ const std::vector<PictureCase> pictures{
     {"banner.png", 1, Colour{0, 0, 0}, {560, 40, 640, 60}, false, {{0.5, 0.5}, {0.05, 0.5}}, {}},
     {"dall-schaf-white-f.png", 4, top_left_pixel, {400, 400, 480, 500}, false, {{0.5, 0.4}, {0.05, 0.5}}, {}},
     {"dall-schaf-white-m.png", 4, top_left_pixel, {400, 400, 480, 500}, false, {{0.5, 0.4}, {0.05, 0.5}}, {}},
+    // The window's icon: a goat's head, see-through in the corners around it.
+    {"icon.png", 1, top_left_pixel, {64, 64, 64, 64}, false, {{0.5, 0.5}, {0.5, 0.9}}, {{0.5, 0.02}, {0.02, 0.98}}},
 };
 
 TEST_F(DataFiles, ScenePicturesLoadAndKeepTheirKeyColourOutsideTheDrawing) {

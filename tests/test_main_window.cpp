@@ -419,6 +419,36 @@ TEST_F(PlayTest, KeypadEnterDoesNotSubmit) {
     EXPECT_EQ(game->textinput->value(), U"17");
 }
 
+// F11 and Alt with either Enter switch between window and full screen in every
+// play state, even in a frame skipped while a voice line plays, and do nothing
+// else: no typed text, no answer, no next turn.
+TEST_F(PlayTest, FullScreenKeysToggleInEveryStateAndReachNothingElse) {
+    const Event f11 = KeyPress{Key::f11, "f11", {}};
+    const Event alt_enter = KeyPress{Key::enter, "return", {}, true};
+    const Event alt_keypad_enter = KeyPress{Key::keypad_enter, "keypad enter", {}, true};
+    type(U"12");
+    frame({f11});
+    EXPECT_TRUE(game->display->full_screen());
+    frame({alt_enter});
+    EXPECT_FALSE(game->display->full_screen());
+    frame({alt_keypad_enter, typed(U'3')});
+    EXPECT_TRUE(game->display->full_screen());
+    EXPECT_EQ(game->play_state(), PlayState::running);
+    EXPECT_EQ(game->textinput->value(), U"123");
+
+    frame({enter()});
+    frame({alt_enter});
+    EXPECT_EQ(game->play_state(), PlayState::stopped);
+    EXPECT_FALSE(game->display->full_screen());
+
+    next_turn(first_count);
+    answer_correctly(picture);
+    fake.sound.playing = true;
+    EXPECT_FALSE(frame({f11}));
+    EXPECT_TRUE(game->display->full_screen());
+    EXPECT_EQ(game->play_state(), PlayState::picture_question);
+}
+
 TEST_F(PlayTest, TwoEntersInOneStoppedFrameKeepTheSecondHerd) {
     answer(U"3");
     fake.random.script({16});

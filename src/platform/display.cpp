@@ -65,6 +65,16 @@ void Display::present(SDL_Surface* frame) {
     SDL_RenderPresent(impl_->renderer.get());
 }
 
+void Display::set_icon(SDL_Surface* icon) { SDL_SetWindowIcon(impl_->window.get(), icon); }
+
+void Display::toggle_full_screen() {
+    SDL_SetWindowFullscreen(impl_->window.get(), full_screen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Display::full_screen() const {
+    return (SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 std::uint32_t display_format() {
     if (open_display_format == SDL_PIXELFORMAT_UNKNOWN)
         throw FatalError("cannot convert a picture to the display's format: no window is open");

@@ -22,6 +22,16 @@ public:
 
     void present(SDL_Surface* frame);
 
+    // The window's icon in the title bar and task switcher; SDL keeps its own
+    // copy, so `icon` may be freed afterwards. Its colour key is see-through.
+    void set_icon(SDL_Surface* icon);
+
+    // Between a window and full screen at the desktop's own resolution (no
+    // mode change); the frame keeps its crisp, letterboxed scaling either way.
+    // A window system that refuses leaves the window as it was.
+    void toggle_full_screen();
+    bool full_screen() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -4,6 +4,7 @@ table of voice lines in this directory:
 
     python3 tools/make_assets/make_assets.py              # everything
     python3 tools/make_assets/make_assets.py --only pictures
+    python3 tools/make_assets/make_assets.py --only icons
     python3 tools/make_assets/make_assets.py --preview /tmp/preview.png
 
 Pictures need only Python 3; the voice lines need espeak-ng and sox; the font
@@ -27,12 +28,14 @@ sys.path.insert(0, HERE)
 
 import fontmetrics  # noqa: E402
 import goats  # noqa: E402
+import icons  # noqa: E402
 import pictures  # noqa: E402
 from pixels import BLACK, MAGENTA, Canvas, load_png, save_png  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 ASSETS = os.path.join(ROOT, "assets")
 SOUNDS = os.path.join(ROOT, "sounds")
+ICONS = os.path.join(ROOT, "data", "icons")
 
 # The game opens "assets/Minecraft.ttf"; the pixel font under that name is
 # DotGothic16 (SIL Open Font License 1.1), shipped with its licence, its line
@@ -46,6 +49,14 @@ def make_pictures():
     for name, (canvas, key) in pictures.all_pictures().items():
         save_png(os.path.join(ASSETS, name), canvas, key)
     save_png(os.path.join(ASSETS, "goat_walk.png"), goats.sheet(), BLACK)
+
+
+def make_icons():
+    """The desktop's icons, one file a size, and the window's icon among the scene's pictures."""
+    os.makedirs(ICONS, exist_ok=True)
+    for size in icons.SIZES:
+        save_png(os.path.join(ICONS, f"{size}x{size}.png"), icons.icon(size), see_through=True)
+    save_png(os.path.join(ASSETS, "icon.png"), icons.window_icon(), MAGENTA)
 
 
 def make_font():
@@ -128,13 +139,13 @@ def preview(path):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--only", choices=("pictures", "font", "sounds"), help="rebuild one kind of file")
+    parser.add_argument("--only", choices=("pictures", "icons", "font", "sounds"), help="rebuild one kind of file")
     parser.add_argument("--preview", metavar="PNG", help="draw the finished pictures onto the field instead")
     args = parser.parse_args()
     if args.preview:
         preview(args.preview)
         return
-    steps = {"pictures": make_pictures, "font": make_font, "sounds": make_sounds}
+    steps = {"pictures": make_pictures, "icons": make_icons, "font": make_font, "sounds": make_sounds}
     for name, step in steps.items():
         if args.only in (None, name):
             step()

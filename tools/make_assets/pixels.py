@@ -189,8 +189,22 @@ def png_bytes(canvas, key=MAGENTA):
         b"IEND", b"")
 
 
-def save_png(path, canvas, key=MAGENTA):
-    data = png_bytes(canvas, key)
+def png_rgba_bytes(canvas):
+    """8-bit RGBA PNG, for pictures shown by other programs (the desktop's
+    icons): empty pixels are fully see-through, every other pixel opaque."""
+    raw = bytearray()
+    for row in canvas.px:
+        raw.append(0)
+        for c in row:
+            raw.extend((0, 0, 0, 0) if c is None else (*c, 255))
+    header = struct.pack(">IIBBBBB", canvas.width, canvas.height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", header) + _chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + _chunk(
+        b"IEND", b"")
+
+
+def save_png(path, canvas, key=MAGENTA, see_through=False):
+    """Writes keyed RGB, or RGBA when `see_through` is set (the key is then unused)."""
+    data = png_rgba_bytes(canvas) if see_through else png_bytes(canvas, key)
     with open(path, "wb") as f:
         f.write(data)
 
