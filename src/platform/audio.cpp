@@ -1,5 +1,6 @@
 #include "platform/audio.h"
 
+#include "platform/data_files.h"
 #include "types.h"
 
 #include <SDL.h>
@@ -12,9 +13,15 @@ namespace brimvale::platform {
 
 namespace {
 
+// Refuses a voice line that is missing, cut short or absurd before the library reads it.
+void check_voice_line(const std::string& path) {
+    if (auto problem = voice_line_problem(path)) throw FatalError("cannot load sound " + path + ": " + *problem);
+}
+
 class SilentPlayer final : public SoundPlayer {
 public:
     Sound load(const std::string& path) override {
+        check_voice_line(path);
         SDL_AudioSpec format;
         Uint8* samples = nullptr;
         Uint32 length = 0;
@@ -45,6 +52,7 @@ public:
     }
 
     Sound load(const std::string& path) override {
+        check_voice_line(path);
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (chunk == nullptr) throw FatalError("cannot load sound " + path + ": " + Mix_GetError());
         return Sound(path, std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); }));
