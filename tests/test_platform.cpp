@@ -79,6 +79,25 @@ TEST_F(EventsTest, HeldKeyGivesOnePress) {
     EXPECT_EQ(press(events[0]).text, U"a");
 }
 
+// Only the text right after a repeat is the repeat's: a held key that types
+// nothing (Backspace) must not swallow a later key's text or an input method's.
+TEST_F(EventsTest, ARepeatDropsOnlyItsOwnText) {
+    key_down(SDLK_BACKSPACE);
+    key_down(SDLK_BACKSPACE, true);
+    key_up(SDLK_BACKSPACE);
+    text("\xC3\xA9");  // from an input method
+    key_down(SDLK_LEFT, true);
+    key_down(SDLK_7);
+    text("7");
+    auto events = platform::take_events();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(press(events[0]).name, "backspace");
+    EXPECT_TRUE(std::holds_alternative<OtherEvent>(events[1]));
+    EXPECT_EQ(press(events[2]).text, U"\u00e9");
+    EXPECT_EQ(press(events[3]).name, "7");
+    EXPECT_EQ(press(events[3]).text, U"7");
+}
+
 TEST_F(EventsTest, KeysTheShellTellsApart) {
     const std::vector<std::pair<SDL_Keycode, Key>> table{
         {SDLK_ESCAPE, Key::escape}, {SDLK_RETURN, Key::enter}, {SDLK_KP_ENTER, Key::keypad_enter},
