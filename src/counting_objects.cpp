@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace brimvale {
@@ -31,11 +32,18 @@ SurfacePtr as_rgba(SDL_Surface* source) {
     return rgba;
 }
 
+// The first byte of row `y`. Offsets are reckoned in std::ptrdiff_t: a large
+// picture's row times its pitch does not fit in an int.
+Uint8* row_at(SDL_Surface* surface, int y) {
+    return static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+}
+
 Uint32 read_pixel(SDL_Surface* surface, int x, int y) {
     Uint32 value = 0;
     SDL_LockSurface(surface);
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-    std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+    const Uint8* row = row_at(surface, y);
+    std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel,
+                surface->format->BytesPerPixel);
     SDL_UnlockSurface(surface);
     return value;
 }
@@ -44,6 +52,8 @@ Uint32 read_pixel(SDL_Surface* surface, int x, int y) {
 
 SurfacePtr scale_nearest(SDL_Surface* source, double scale) {
     SurfacePtr rgba = as_rgba(source);
+    if (auto problem = platform::scaled_size_problem(rgba->w * scale, rgba->h * scale))
+        throw FatalError("cannot scale a picture: " + *problem);
     // A fractional size is cut down to whole pixels, never below one.
     const int width = std::max(1, static_cast<int>(rgba->w * scale));
     const int height = std::max(1, static_cast<int>(rgba->h * scale));
@@ -53,8 +63,8 @@ SurfacePtr scale_nearest(SDL_Surface* source, double scale) {
     // an enlargement shows every source pixel as a solid square block.
     for (int y = 0; y < height; ++y) {
         const int sy = std::min(rgba->h - 1, static_cast<int>((y + 0.5) * rgba->h / height));
-        const auto* src_row = static_cast<const Uint32*>(rgba->pixels) + sy * (rgba->pitch / 4);
-        auto* dst_row = static_cast<Uint32*>(scaled->pixels) + y * (scaled->pitch / 4);
+        const auto* src_row = reinterpret_cast<const Uint32*>(row_at(rgba.get(), sy));
+        auto* dst_row = reinterpret_cast<Uint32*>(row_at(scaled.get(), y));
         for (int x = 0; x < width; ++x) {
             const int sx = std::min(rgba->w - 1, static_cast<int>((x + 0.5) * rgba->w / width));
             dst_row[x] = src_row[sx];
@@ -94,11 +104,9 @@ SurfacePtr mirror_top_to_bottom(SDL_Surface* source) {
                                                        source->format->format));
     if (!mirrored) throw FatalError(std::string("cannot mirror a picture: ") + SDL_GetError());
     SDL_LockSurface(source);
-    const int row_bytes = source->w * source->format->BytesPerPixel;
+    const auto row_bytes = static_cast<std::size_t>(source->w) * source->format->BytesPerPixel;
     for (int y = 0; y < source->h; ++y)
-        std::memcpy(static_cast<Uint8*>(mirrored->pixels) + y * mirrored->pitch,
-                    static_cast<const Uint8*>(source->pixels) + (source->h - 1 - y) * source->pitch,
-                    static_cast<std::size_t>(row_bytes));
+        std::memcpy(row_at(mirrored.get(), y), row_at(source, source->h - 1 - y), row_bytes);
     SDL_UnlockSurface(source);
     Uint32 key = 0;
     if (SDL_GetColorKey(source, &key) == 0) {
@@ -110,13 +118,20 @@ SurfacePtr mirror_top_to_bottom(SDL_Surface* source) {
 
 LoadedImage load_image(const std::string& name, const ColourKey& colorkey, double scale) {
     const std::filesystem::path path = data_dir() / name;
+    const std::string failure = "cannot load picture " + path.string() + ": ";
+    if (auto problem = platform::picture_problem(path, scale)) throw FatalError(failure + *problem);
     SurfacePtr loaded(IMG_Load(path.c_str()));
-    if (!loaded) throw FatalError("cannot load picture " + path.string() + ": " + IMG_GetError());
-    SurfacePtr scaled = scale_nearest(loaded.get(), scale);
-    SurfacePtr image = convert_to_display(scaled.get());
-    apply_colour_key(image.get(), colorkey);
-    const Rect bounds{0, 0, image->w, image->h};
-    return {std::move(image), bounds};
+    if (!loaded) throw FatalError(failure + IMG_GetError());
+    // Whatever fails after decoding (scaling, converting) still names the file.
+    try {
+        SurfacePtr scaled = scale_nearest(loaded.get(), scale);
+        SurfacePtr image = convert_to_display(scaled.get());
+        apply_colour_key(image.get(), colorkey);
+        const Rect bounds{0, 0, image->w, image->h};
+        return {std::move(image), bounds};
+    } catch (const FatalError& error) {
+        throw FatalError(failure + error.what(), error.status);
+    }
 }
 
 // ---- Sprite sheet, goats, herds and groups -------------------------------------
@@ -124,6 +139,7 @@ LoadedImage load_image(const std::string& name, const ColourKey& colorkey, doubl
 SpriteSheet::SpriteSheet(const std::string& filename) {
     const std::string report = "Unable to load spritesheet image: " + filename;
     // The path is used as given, so a relative one resolves against the working directory.
+    if (auto problem = platform::picture_problem(filename)) throw FatalError(*problem, 1, report);
     SurfacePtr loaded(IMG_Load(filename.c_str()));
     if (!loaded) throw FatalError(IMG_GetError(), 1, report);
     try {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <iostream>
 
 namespace brimvale {
@@ -29,9 +31,49 @@ SurfacePtr make_frame_surface() {
     return surface;
 }
 
+// Whether `line` has a pixel that shows.
+bool has_ink(SDL_Surface* line) {
+    SDL_LockSurface(line);
+    bool ink = false;
+    for (int y = 0; y < line->h && !ink; ++y) {
+        const auto* row = static_cast<const Uint8*>(line->pixels) + static_cast<std::ptrdiff_t>(y) * line->pitch;
+        for (int x = 0; x < line->w && !ink; ++x) {
+            Uint32 pixel = 0;
+            std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * line->format->BytesPerPixel,
+                        line->format->BytesPerPixel);
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(pixel, line->format, &r, &g, &b, &a);
+            ink = a != 0;
+        }
+    }
+    SDL_UnlockSurface(line);
+    return ink;
+}
+
+// A font file that is cut short may still open and then draw nothing at all:
+// such a font counts as unreadable, rather than a game with invisible text.
+// Every digit (the countdown, the answers) and every letter of the question
+// must be in the font and leave ink.
+void check_font_draws(TTF_Font* font) {
+    const std::string needed = std::string("0123456789") + Game::question;
+    for (const char c : needed) {
+        if (c == ' ') continue;
+        const auto fail = [c](const std::string& why) {
+            return FatalError(std::string("cannot draw with font ") + font_file + ": '" + c + "' " + why);
+        };
+        if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) throw fail("is missing");
+        SurfacePtr glyph(TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), SDL_Color{0, 0, 0, 255}));
+        if (!glyph) throw fail(std::string("cannot be drawn: ") + TTF_GetError());
+        if (!has_ink(glyph.get())) throw fail("shows nothing");
+    }
+}
+
 FontPtr open_font(int size) {
+    if (auto problem = platform::font_problem(font_file))
+        throw FatalError(std::string("cannot open font ") + font_file + ": " + *problem);
     FontPtr font(TTF_OpenFont(font_file, size));
     if (!font) throw FatalError(std::string("cannot open font ") + font_file + ": " + TTF_GetError());
+    check_font_draws(font.get());
     return font;
 }
 

@@ -1,11 +1,12 @@
 // The platform layer: the only place that talks to the operating system and to
 // SDL about anything other than drawing. Each concern has its own file under
 // platform/: the seams that tests replace (clocks, random source, sound), the
-// audio device, the window, the event pump, text conversion, the frame limiter,
+// audio device, the checks that refuse absurd data files, the window, the event pump, text conversion, the frame limiter,
 // and the libraries' start-up.
 #pragma once
 
 #include "platform/audio.h"
+#include "platform/data_files.h"
 #include "platform/display.h"
 #include "platform/events.h"
 #include "platform/frame_limiter.h"

@@ -246,8 +246,9 @@ void TextInputVisualizer::_rerender() {
         int x = 0;
         if (cursor > 0) {
             const std::string before_cursor = platform::u32_to_utf8(std::u32string_view(text).substr(0, cursor));
-            if (TTF_SizeUTF8(_font_object, before_cursor.c_str(), &x, nullptr) != 0)
-                throw FatalError(std::string("cannot measure the input field's text: ") + TTF_GetError());
+            // Text the font library cannot measure puts the bar at the start,
+            // like the empty line above: what a player types must never end the game.
+            if (TTF_SizeUTF8(_font_object, before_cursor.c_str(), &x, nullptr) != 0) x = 0;
         }
         SDL_Rect bar{x, 0, _cursor_width, TTF_FontHeight(_font_object)};
         SDL_FillRect(image.get(), &bar,

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 
 namespace brimvale::testing {
 
@@ -35,8 +39,9 @@ Uint32 raw_pixel_at(SDL_Surface* surface, int x, int y) {
     }
     Uint32 value = 0;
     SDL_LockSurface(surface);
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-    std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel,
+                surface->format->BytesPerPixel);
     SDL_UnlockSurface(surface);
     return value;
 }
@@ -85,5 +90,46 @@ ScopedWorkingDir::ScopedWorkingDir(const std::filesystem::path& dir) : previous(
 }
 
 ScopedWorkingDir::~ScopedWorkingDir() { std::filesystem::current_path(previous); }
+
+namespace {
+
+std::string game_font_bytes() {
+    std::ifstream in("assets/Minecraft.ttf", std::ios::binary);
+    EXPECT_TRUE(in) << "assets/Minecraft.ttf";
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_bytes(const std::filesystem::path& to, std::string_view bytes) {
+    std::filesystem::create_directories(to.parent_path());
+    std::ofstream(to, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::uint32_t big_endian_32(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+}  // namespace
+
+void write_half_font(const std::filesystem::path& to) {
+    const std::string font = game_font_bytes();
+    write_bytes(to, std::string_view(font).substr(0, font.size() / 2));
+}
+
+void write_font_without_outlines(const std::filesystem::path& to) {
+    std::string font = game_font_bytes();
+    // The table directory: from byte 12, one 16-byte entry per table (tag, checksum, offset, length).
+    const std::size_t tables = big_endian_32(font, 4) >> 16;
+    bool found = false;
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t entry = 12 + 16 * i;
+        if (font.compare(entry, 4, "glyf") != 0) continue;
+        std::fill_n(font.begin() + big_endian_32(font, entry + 8), big_endian_32(font, entry + 12), '\xFF');
+        found = true;
+    }
+    EXPECT_TRUE(found) << "the font has no glyf table";
+    write_bytes(to, font);
+}
 
 }  // namespace brimvale::testing

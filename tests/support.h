@@ -102,4 +102,11 @@ struct ScopedWorkingDir {
     std::filesystem::path previous;
 };
 
+// Damaged copies of the game's font (assets/Minecraft.ttf, read from the
+// working directory), made at test time: the first half of the file only, or
+// the whole file with every glyph's outline overwritten, so that the font opens
+// but the font library can neither measure nor draw a character.
+void write_half_font(const std::filesystem::path& to);
+void write_font_without_outlines(const std::filesystem::path& to);
+
 }  // namespace brimvale::testing

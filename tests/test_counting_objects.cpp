@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 using namespace brimvale;
 using namespace brimvale::testing;
@@ -115,11 +116,62 @@ TEST_F(LoadImageTest, MissingPictureNamesTheFile) {
     }
 }
 
-TEST(LoadImageWithoutWindow, FailsInsteadOfCrashing) {
+TEST(LoadImageWithoutWindow, FailsInsteadOfCrashingNamingTheFile) {
     platform::Libraries libraries;
     auto s = make_rgba(2, 2, {1, 2, 3});
     TempPng png(data_dir() / "test_nowindow.png", s.get());
-    EXPECT_THROW(load_image("test_nowindow.png"), FatalError);
+    try {
+        load_image("test_nowindow.png");
+        FAIL();
+    } catch (const FatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("test_nowindow.png"), std::string::npos) << e.what();
+    }
+}
+
+// A PNG that is its signature and header only, declaring `w` by `h` pixels:
+// all the size check reads, and nothing a decoder could use.
+void write_png_header(const std::filesystem::path& path, std::uint32_t w, std::uint32_t h) {
+    std::string bytes("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(v >> shift & 0xFF);
+    bytes += std::string("\x08\x06\0\0\0", 5);
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// An absurd picture is refused before its pixels are decoded, with the
+// failure of an unreadable one: scene pictures name their file, the goat
+// sheet keeps its own line on standard output.
+TEST_F(LoadImageTest, AbsurdPicturesAreRefusedNamingTheFile) {
+    const auto huge = data_dir() / "test_huge.png";
+    write_png_header(huge, 20000, 20000);
+    const std::unique_ptr<const std::filesystem::path, void (*)(const std::filesystem::path*)> remove_later(
+        &huge, [](const std::filesystem::path* p) { std::filesystem::remove(*p); });
+    auto big = make_rgba(600, 600, {0, 0, 255});
+    const auto name = write("test_big.png", big.get());
+
+    struct Case {
+        const char* file;
+        double scale;
+        const char* reason;
+    };
+    for (const Case c : {Case{"test_huge.png", 1, "20000 by 20000"}, Case{"test_big.png", 8, "scaled to 4800 by 4800"}}) {
+        try {
+            load_image(c.file, top_left_pixel, c.scale);
+            ADD_FAILURE() << c.file << " loaded";
+        } catch (const FatalError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+            EXPECT_EQ(e.status, 1);
+        }
+    }
+    try {
+        SpriteSheet sheet(huge.string());
+        FAIL() << "the sheet loaded";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.stdout_line, "Unable to load spritesheet image: " + huge.string());
+        EXPECT_NE(std::string(e.what()).find("20000 by 20000"), std::string::npos) << e.what();
+        EXPECT_EQ(e.status, 1);
+    }
 }
 
 }  // namespace

@@ -566,9 +566,9 @@ struct ProgramRun {
     std::string out, err;
 };
 
-ProgramRun run_game_in(const std::filesystem::path& dir) {
+ProgramRun run_game_in(const std::filesystem::path& dir, const std::string& environment = {}) {
     const auto out = dir / "stdout.txt", err = dir / "stderr.txt";
-    const std::string command = "cd '" + dir.string() + "' && '" + BRIMVALE_GAME + "' >'" + out.string() + "' 2>'" +
+    const std::string command = "cd '" + dir.string() + "' && " + environment + "'" + BRIMVALE_GAME + "' >'" + out.string() + "' 2>'" +
                                 err.string() + "' </dev/null";
     ProgramRun run;
     const int raw = std::system(command.c_str());
@@ -599,6 +599,152 @@ TEST(Program, MissingDataFilesEndItWithStatusOneAndTheFilesName) {
     EXPECT_NE(no_sheet.out.find("Unable to load spritesheet image: assets/goat_walk.png\n"), std::string::npos)
         << no_sheet.out;
     EXPECT_FALSE(no_sheet.err.empty());
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+// ---- Edge cases of the frame loop: the order of judging, resets, layers ----
+// Each of these once changed in the code without any other test noticing.
+
+namespace {
+
+class EdgeCaseTest : public PlayTest {};
+
+// Both are judged, the time-out first: the countdown is read before any key of the frame.
+TEST_F(EdgeCaseTest, EnterInTheFrameTheCountdownRunsOutIsJudgedAfterTheTimeOut) {
+    type(U"3");
+    fake.clock.seconds += 10;
+    fake.random.script({0, 0});  // the first line of each list
+    frame({enter()});
+    EXPECT_EQ(game->currentLevel->number_incorrect, 2);
+    EXPECT_EQ(game->currentLevel->answer, U"3");
+    EXPECT_EQ(fake.sound.played,
+              (std::vector<std::string>{"sounds/YOUR_MUM_IS_SO_SLOW.wav", "sounds/UH_YOU_SUCK.wav"}));
+}
+
+// Counts the herd counts drawn (the level's draw for difficulty 1 asks for 15 to 30).
+struct CountingRandom final : platform::RandomSource {
+    int uniform(int lo, int hi) override {
+        if (lo == 15 && hi == 30) ++counts;
+        return std::clamp(16, lo, hi);
+    }
+    int counts = 0;
+};
+
+TEST_F(EdgeCaseTest, TwoEntersInOneStoppedFrameResetTwice) {
+    answer(U"3");
+    CountingRandom random;
+    platform::ScopedSeams counting({nullptr, nullptr, &random, nullptr});
+    frame({enter(), enter()});
+    EXPECT_EQ(random.counts, 2);
+    EXPECT_EQ(game->play_state(), PlayState::running);
+}
+
+// The countdown is read only in running frames: the frame that resets still
+// shows the value at which the previous turn stopped.
+TEST_F(EdgeCaseTest, TheResetFrameStillShowsThePreviousCountdown) {
+    fake.clock.seconds += 3;
+    answer(U"3");
+    EXPECT_TRUE(shows_countdown("7", {0, 0, 0}));
+    fake.clock.seconds += 5;
+    next_turn(16);
+    EXPECT_TRUE(shows_countdown("7", {0, 0, 0}));
+    frame();
+    EXPECT_TRUE(shows_countdown("10", {0, 0, 0}));
+}
+
+TEST_F(EdgeCaseTest, YAndNInTheStoppedOrWonStateDoNothing) {
+    answer(U"3");
+    const std::size_t herd = herd_size();
+    const std::size_t lines = fake.sound.played.size();
+    frame({key_y(), key_n()});
+    EXPECT_EQ(herd_size(), herd);
+    EXPECT_EQ(fake.sound.played.size(), lines);
+    EXPECT_FALSE(game->show_picture);
+    EXPECT_EQ(game->play_state(), PlayState::stopped);
+
+    next_turn(17);
+    answer(U"10001");
+    ASSERT_EQ(game->play_state(), PlayState::won);
+    frame({key_y(), key_n()});
+    EXPECT_EQ(herd_size(), 16u);
+    EXPECT_FALSE(played("sounds/YES_PICTURE.wav"));
+    EXPECT_FALSE(played("sounds/NO_PICTURE.wav"));
+    EXPECT_FALSE(game->show_picture);
+}
+
+TEST_F(EdgeCaseTest, CountdownBannerTitleAndLabelLieOverTheErrorOverlay) {
+    // An overlay that covers the whole frame, so that whatever lies under it is hidden.
+    game->errorScreen = solid(screen_width, screen_height, overlay_red);
+    answer(U"3");
+    ASSERT_TRUE(shows_error_overlay());
+    EXPECT_TRUE(shows_countdown("10", {0, 0, 0}));
+    EXPECT_TRUE(text_drawn_at(screen(), game->font.get(), "Orvandel", 230, 1));
+    EXPECT_TRUE(text_drawn_at(screen(), game->font2.get(), "Vantorek", 905, 972));
+    // The banner's body, away from the title's letters.
+    SurfacePtr plain(SDL_ConvertSurface(game->banner.get(), game->banner->format, 0));
+    const int x = plain->w - 20, y = plain->h / 2;
+    EXPECT_EQ(pixel_at(screen(), 200 + x, y), pixel_at(plain.get(), x, y));
+}
+
+TEST_F(EdgeCaseTest, TwoYPressesInOnePictureQuestionFrameAnswerTwice) {
+    answer_correctly(picture);
+    const std::size_t herd = herd_size();
+    frame({key_y(), key_y()});
+    EXPECT_EQ(herd_size(), herd + 2);
+    EXPECT_EQ(std::count(fake.sound.played.begin(), fake.sound.played.end(), "sounds/YES_PICTURE.wav"), 2);
+    EXPECT_TRUE(game->show_picture);
+}
+
+// The field, and with it the cursor bar that a key press shows, is gone from
+// the frame in which the answer is given.
+TEST_F(EdgeCaseTest, NoInputFieldInTheFrameOfAnAnswer) {
+    type(U"8");
+    const auto bar_pixels = [&] {
+        int n = 0;
+        for (int y = 942; y < 942 + 40; ++y)
+            for (int x = 400; x < 440; ++x) n += pixel_at(screen(), x, y) == Colour{0, 0, 0};
+        return n;
+    };
+    ASSERT_GT(bar_pixels(), 0);
+    frame({enter()});
+    EXPECT_EQ(bar_pixels(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A font file cut to half its size still opens, but draws nothing: the game
+// ends at once rather than run with every text invisible.
+TEST(Program, AFontThatDrawsNothingEndsItWithStatusOneNamingTheFont) {
+    const auto dir = std::filesystem::temp_directory_path() / ("brimvale-half-font-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    write_half_font(dir / "assets/Minecraft.ttf");
+    const ProgramRun run = run_game_in(dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("assets/Minecraft.ttf"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");  // it ends before the goat sheet, which is not there
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Program, WithoutTheFontLibraryItWarnsOpensTheWindowAndEndsWithStatusOne) {
+    const auto dir = std::filesystem::temp_directory_path() / ("brimvale-no-fonts-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto log = dir / "windows.txt";
+    // The sanitizers' runtime need not come first: the stand-in library only adds two functions.
+    const std::string environment = std::string("LD_PRELOAD='") + BRIMVALE_NO_FONT_LIBRARY +
+                                    "' ASAN_OPTIONS=verify_asan_link_order=0 BRIMVALE_WINDOW_LOG='" + log.string() +
+                                    "' ";
+    const ProgramRun run = run_game_in(dir, environment);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Warning, fonts disabled\n");
+    EXPECT_EQ(run.err, "");
+    std::ifstream windows(log);
+    const std::string opened{std::istreambuf_iterator<char>(windows), {}};
+    EXPECT_EQ(opened, "Brimvale\n");
     std::filesystem::remove_all(dir);
 }
 

@@ -5,6 +5,13 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <string>
+#include <vector>
+
 using namespace brimvale;
 
 namespace {
@@ -77,6 +84,25 @@ TEST_F(EventsTest, HeldKeyGivesOnePress) {
     auto events = platform::take_events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(press(events[0]).text, U"a");
+}
+
+// Only the text right after a repeat is the repeat's: a held key that types
+// nothing (Backspace) must not swallow a later key's text or an input method's.
+TEST_F(EventsTest, ARepeatDropsOnlyItsOwnText) {
+    key_down(SDLK_BACKSPACE);
+    key_down(SDLK_BACKSPACE, true);
+    key_up(SDLK_BACKSPACE);
+    text("\xC3\xA9");  // from an input method
+    key_down(SDLK_LEFT, true);
+    key_down(SDLK_7);
+    text("7");
+    auto events = platform::take_events();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(press(events[0]).name, "backspace");
+    EXPECT_TRUE(std::holds_alternative<OtherEvent>(events[1]));
+    EXPECT_EQ(press(events[2]).text, U"\u00e9");
+    EXPECT_EQ(press(events[3]).name, "7");
+    EXPECT_EQ(press(events[3]).text, U"7");
 }
 
 TEST_F(EventsTest, KeysTheShellTellsApart) {
@@ -183,7 +209,126 @@ TEST_F(MixerTest, AMissingLineNamesItsFile) {
         FAIL();
     } catch (const FatalError& e) {
         EXPECT_NE(std::string(e.what()).find("sounds/NO_SUCH_LINE.wav"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("does not exist"), std::string::npos) << e.what();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Absurd and damaged data files, refused before a library decodes them ----
+
+std::string little_endian(std::uint32_t value) {
+    std::string bytes;
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
+    return bytes;
+}
+
+// A 16-bit mono WAV at `byte_rate` whose header declares `declared` bytes of
+// sound data, of which `present` follow.
+std::string wav(std::uint32_t byte_rate, std::uint32_t declared, std::uint32_t present) {
+    std::string format("\x01\0\x01\0", 4);
+    format += little_endian(byte_rate / 2) + little_endian(byte_rate) + std::string("\x02\0\x10\0", 4);
+    std::string body = "WAVE" + std::string("LIST") + little_endian(3) + "abc" + '\0';  // an odd chunk, padded
+    body += "fmt " + little_endian(16) + format + "data" + little_endian(declared) + std::string(present, '\0');
+    return "RIFF" + little_endian(static_cast<std::uint32_t>(body.size())) + body;
+}
+
+struct TempFile {
+    explicit TempFile(const std::string& bytes)
+        : path(std::filesystem::temp_directory_path() / ("brimvale-data-" + std::to_string(++count) + ".bin")) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    ~TempFile() { std::filesystem::remove(path); }
+    std::filesystem::path path;
+    static inline int count = 0;
+};
+
+TEST(DataLimits, VoiceLinesCutShortMissingOrAbsurdAreRefusedWithTheReason) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;  // null: accepted
+    };
+    const std::vector<Case> table{
+        {"whole", wav(32000, 6400, 6400), nullptr},
+        {"silent", wav(32000, 0, 0), nullptr},
+        {"not a WAV: left to the library", "OggS and more", nullptr},
+        {"cut short", wav(32000, 6400, 3200), "cut short"},
+        {"no sound data", wav(32000, 0, 0).substr(0, 44), "no sound data"},
+        {"ten minutes", wav(2, 1200, 1200), "lasts 600 seconds"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.what);
+        TempFile file(c.bytes);
+        const auto problem = platform::voice_line_problem(file.path);
+        if (!c.reason) {
+            EXPECT_FALSE(problem) << *problem;
+            continue;
+        }
+        ASSERT_TRUE(problem);
+        EXPECT_NE(problem->find(c.reason), std::string::npos) << *problem;
+    }
+    EXPECT_NE(platform::voice_line_problem("sounds/NO_SUCH_LINE.wav").value_or("").find("does not exist"),
+              std::string::npos);
+}
+
+// Both players, with and without a sound card, refuse a line cut short and name it.
+TEST(DataLimits, BothPlayersRefuseALineCutShortNamingIt) {
+    platform::Libraries libraries;
+    ASSERT_TRUE(libraries.sound_available());
+    std::ifstream in("sounds/SO_CLOSE.wav", std::ios::binary);
+    const std::string whole(std::istreambuf_iterator<char>(in), {});
+    TempFile cut(whole.substr(0, whole.size() / 2));
+    for (platform::SoundPlayer* player : {&platform::sound(), &platform::silent_player()}) {
+        try {
+            player->load(cut.path.string());
+            ADD_FAILURE() << "loaded";
+        } catch (const FatalError& e) {
+            EXPECT_NE(std::string(e.what()).find(cut.path.string()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("cut short"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// PNG headers only: the size check reads no further.
+std::string png_header(std::uint32_t w, std::uint32_t h) {
+    std::string bytes("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(v >> shift & 0xFF);
+    return bytes;
+}
+
+TEST(DataLimits, PicturesAreJudgedByTheirHeadersSizeAndTheScaledSize) {
+    struct Case {
+        std::string head;
+        std::uintmax_t file_bytes;
+        double scale;
+        bool refused;
+    };
+    const std::vector<Case> table{
+        {png_header(4096, 4096), 100, 1, false}, {png_header(4097, 16), 100, 1, true},
+        {png_header(16, 4097), 100, 1, true},    {png_header(512, 512), 100, 8, false},
+        {png_header(513, 16), 100, 8, true},     {png_header(0xFFFFFFFF, 1), 100, 1, true},
+        {png_header(10, 10).substr(0, 20), 100, 1, true},  // cut inside its header
+        {"GIF89a", 64 << 20, 1, false},          {"GIF89a", (64 << 20) + 1, 1, true},
+    };
+    for (const auto& c : table) {
+        const auto bytes = std::span(reinterpret_cast<const unsigned char*>(c.head.data()), c.head.size());
+        EXPECT_EQ(platform::picture_problem(bytes, c.file_bytes, c.scale).has_value(), c.refused)
+            << c.head.size() << " header bytes, " << c.file_bytes << " file bytes, scale " << c.scale;
+    }
+}
+
+TEST(DataLimits, FontsThatAreMissingEmptyOrAbsurdlyLargeAreRefused) {
+    EXPECT_FALSE(platform::font_problem("assets/Minecraft.ttf"));
+    EXPECT_NE(platform::font_problem("assets/NoSuchFont.ttf").value_or("").find("does not exist"), std::string::npos);
+    TempFile empty("");
+    EXPECT_NE(platform::font_problem(empty.path).value_or("").find("empty"), std::string::npos);
+    TempFile huge("");
+    std::filesystem::resize_file(huge.path, (64 << 20) + 1);  // sparse: takes no room on disk
+    EXPECT_NE(platform::font_problem(huge.path).value_or("").find("64 MB"), std::string::npos);
 }
 
 }  // namespace

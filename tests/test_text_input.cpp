@@ -812,5 +812,25 @@ TEST_F(InputField, WithoutAFontAndWithoutTheGamesFontItFailsNamingTheFile) {
     fs::remove_all(dir);
 }
 
+// Whatever the player types, the field never ends the game: text the font
+// library can neither draw nor measure shows as an empty line with the bar at its start.
+TEST_F(InputField, TextTheFontCannotMeasureShowsAnEmptyLineWithTheBarAtTheStart) {
+    const fs::path damaged = fs::temp_directory_path() / ("brimvale_no_outlines_" + std::to_string(::getpid()) + ".ttf");
+    testing::write_font_without_outlines(damaged);
+    FontPtr broken(TTF_OpenFont(damaged.c_str(), 48));
+    fs::remove(damaged);
+    ASSERT_TRUE(broken) << TTF_GetError();
+    int w = 0;
+    ASSERT_NE(TTF_SizeUTF8(broken.get(), "12", &w, nullptr), 0) << "the damaged font still measures";
+
+    TextInputVisualizer field(std::make_shared<TextInputManager>(U"12"), broken.get(), true, {0, 0, 0}, 300, 3, red);
+    field.set_cursor_visible(true);
+    SDL_Surface* image = nullptr;
+    ASSERT_NO_THROW(image = field.surface());
+    EXPECT_EQ(image->h, TTF_FontHeight(broken.get()));
+    EXPECT_TRUE(is_bar_pixel(image, 0, 1, red));
+    EXPECT_TRUE(is_bar_pixel(image, 2, 1, red));
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -1,5 +1,6 @@
 #include "platform/audio.h"
 
+#include "platform/data_files.h"
 #include "types.h"
 
 #include <SDL.h>
@@ -20,9 +21,15 @@ std::uint32_t duration_ms(Uint32 bytes, SDL_AudioFormat format, int channels, in
     return static_cast<std::uint32_t>(std::uint64_t{bytes} * 1000 / bytes_per_second);
 }
 
+// Refuses a voice line that is missing, cut short or absurd before the library reads it.
+void check_voice_line(const std::string& path) {
+    if (auto problem = voice_line_problem(path)) throw FatalError("cannot load sound " + path + ": " + *problem);
+}
+
 class SilentPlayer final : public SoundPlayer {
 public:
     Sound load(const std::string& path) override {
+        check_voice_line(path);
         const auto duration = wav_duration_ms(path);
         if (!duration) throw FatalError("cannot load sound " + path + ": " + SDL_GetError());
         return Sound(path, nullptr, *duration);
@@ -49,6 +56,7 @@ public:
     }
 
     Sound load(const std::string& path) override {
+        check_voice_line(path);
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (chunk == nullptr) throw FatalError("cannot load sound " + path + ": " + Mix_GetError());
         int frequency = 0, channels = 0;

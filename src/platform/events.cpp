@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace brimvale::platform {
 
@@ -35,9 +36,11 @@ std::vector<Event> take_events() {
     std::vector<Event> events;
     // SDL reports a key's text as a separate event right after its key-down.
     bool text_goes_to_last_key = false;
-    bool drop_next_text = false;
+    bool last_was_repeat = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // A repeat's own text comes right after it; any later text is someone else's.
+        const bool after_repeat = std::exchange(last_was_repeat, false);
         switch (e.type) {
         case SDL_QUIT:
             events.emplace_back(QuitRequest{});
@@ -46,20 +49,16 @@ std::vector<Event> take_events() {
         case SDL_KEYDOWN:
             // A held key gives one press; its repeats and their text are dropped.
             if (e.key.repeat != 0) {
-                drop_next_text = true;
+                last_was_repeat = true;
                 text_goes_to_last_key = false;
                 break;
             }
             events.emplace_back(KeyPress{key_of(e.key.keysym.sym), lower_case(SDL_GetKeyName(e.key.keysym.sym)), {},
                                          (e.key.keysym.mod & KMOD_ALT) != 0});
             text_goes_to_last_key = true;
-            drop_next_text = false;
             break;
         case SDL_TEXTINPUT: {
-            if (drop_next_text) {
-                drop_next_text = false;
-                break;
-            }
+            if (after_repeat) break;
             auto text = utf8_to_u32(e.text.text);
             if (text_goes_to_last_key) {
                 std::get<KeyPress>(events.back()).text = std::move(text);
