@@ -5,8 +5,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 namespace brimvale {
 
@@ -121,15 +123,38 @@ LoadedImage load_image(const std::string& name, const ColourKey& colorkey, doubl
 
 // ---- Sprite sheet, goats, herds and groups -------------------------------------
 
-SpriteSheet::SpriteSheet(const std::string& filename) {
-    const std::string report = "Unable to load spritesheet image: " + filename;
+namespace {
+
+// What ends the game when a sprite sheet cannot be loaded: the report on
+// standard output and status 1; `reason` goes to standard error.
+FatalError sheet_failure(const std::string& filename, const std::string& reason) {
+    return FatalError(reason, 1, "Unable to load spritesheet image: " + filename);
+}
+
+}  // namespace
+
+std::string read_sheet_file(const std::string& filename) {
     // The path is used as given, so a relative one resolves against the working directory.
-    SurfacePtr loaded(IMG_Load(filename.c_str()));
-    if (!loaded) throw FatalError(IMG_GetError(), 1, report);
+    std::ifstream file(filename, std::ios::binary | std::ios::ate);
+    if (!file) throw sheet_failure(filename, "cannot open " + filename + ": " + std::strerror(errno));
+    const std::streamoff size = file.tellg();
+    std::string contents(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    file.seekg(0);
+    if (!file.read(contents.data(), static_cast<std::streamsize>(contents.size())))
+        throw sheet_failure(filename, "cannot read " + filename);
+    return contents;
+}
+
+SpriteSheet::SpriteSheet(const std::string& filename) : SpriteSheet(filename, read_sheet_file(filename)) {}
+
+// The one place where a sheet's bytes are decoded.
+SpriteSheet::SpriteSheet(const std::string& filename, const std::string& contents) {
+    SurfacePtr loaded(IMG_Load_RW(SDL_RWFromConstMem(contents.data(), static_cast<int>(contents.size())), 1));
+    if (!loaded) throw sheet_failure(filename, IMG_GetError());
     try {
         sheet = convert_to_display(loaded.get());
     } catch (const FatalError& error) {
-        throw FatalError(error.what(), 1, report);
+        throw sheet_failure(filename, error.what());
     }
 }
 
@@ -189,8 +214,27 @@ constexpr Step step_right{1, 0}, step_left{-1, 0}, step_down{0, 1}, step_up{0, -
 
 }  // namespace
 
+std::shared_ptr<const GoatFrames> goat_frames() {
+    // The content last decoded, for as long as some goat holds its frames. It
+    // only saves decoding the same bytes again: every goat still reads the file,
+    // so a sheet that has gone bad or changed since shows at the very next goat.
+    static std::weak_ptr<const GoatFrames> last_decoded;
+    std::string contents = read_sheet_file(goat_sheet_path);
+    if (auto frames = last_decoded.lock(); frames && frames->contents == contents) return frames;
+
+    const SpriteSheet sheet(goat_sheet_path, contents);
+    auto frames = std::make_shared<GoatFrames>();
+    frames->walking = sheet.load_2dstrip(goat_first_frame, goat_frames_per_direction, goat_key);
+    for (const auto& [direction, walk] : frames->walking)
+        for (const SurfacePtr& frame : walk) frames->upside_down[direction].push_back(mirror_top_to_bottom(frame.get()));
+    frames->contents = std::move(contents);
+    last_decoded = frames;
+    return frames;
+}
+
 CountingObject::CountingObject(Position initialPos, int maxChangeDirectionRandom_)
-    : ramSprites(SpriteSheet(goat_sheet_path).load_2dstrip(goat_first_frame, goat_frames_per_direction, goat_key)),
+    : sheetFrames(goat_frames()),
+      ramSprites(sheetFrames->walking),
       image(ramSprites.at("right").at(0).get()),
       rect{to_pixel(initialPos.x), to_pixel(initialPos.y), image->w, image->h},
       maxChangeDirectionRandom(maxChangeDirectionRandom_) {}
@@ -198,9 +242,7 @@ CountingObject::CountingObject(Position initialPos, int maxChangeDirectionRandom
 void CountingObject::update(bool fall_over) {
     if (fall_over) isFlipped = true;
     if (isFlipped) {
-        // Made anew each time; the previous picture goes once the new one is in place.
-        fallenImage_ = mirror_top_to_bottom(ramSprites.at("left").at(0).get());
-        image = fallenImage_.get();
+        image = sheetFrames->upside_down.at("left").at(0).get();
         return;
     }
 
