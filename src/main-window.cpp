@@ -45,12 +45,14 @@ void blit(SDL_Surface* image, SDL_Surface* target, Position at) {
 }
 
 // One line of antialiased text on a transparent background, placed by its
-// left edge or its horizontal centre, and its top.
-void draw_text(SDL_Surface* target, TTF_Font* font, const std::string& text, Colour colour, Position at, Anchor anchor) {
-    SurfacePtr line(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255}));
-    if (!line) return;
-    const double left = anchor == Anchor::centre ? at.x - line->w / 2.0 : at.x;
-    blit(line.get(), target, {left, at.y});
+// left edge or its horizontal centre, and its top. `line` keeps the rendering
+// for the next frames.
+void draw_text(SDL_Surface* target, TextLine& line, TTF_Font* font, const std::string& text, Colour colour,
+               Position at, Anchor anchor) {
+    SDL_Surface* rendered = line.render(font, text, colour);
+    if (!rendered) return;
+    const double left = anchor == Anchor::centre ? at.x - rendered->w / 2.0 : at.x;
+    blit(rendered, target, {left, at.y});
 }
 
 bool is_key(const Event& event, Key key) {
@@ -245,7 +247,8 @@ void Game::draw_text_layer() {
     const Line line = currentLevel->is_stopped() && !ask_picture_question ? Line{"Press enter to reset", middle}
                       : ask_picture_question ? Line{"Press 'y' to take a picture or 'n' if not.", middle}
                                              : Line{currentLevel->get_question(), background->h - 100.0};
-    draw_text(screen.get(), font.get(), line.text, prompt_colour, {background->w / 2.0, line.top}, Anchor::centre);
+    draw_text(screen.get(), prompt_line, font.get(), line.text, prompt_colour, {background->w / 2.0, line.top},
+              Anchor::centre);
 }
 
 // The field takes the frame's keys only in frames in which it is drawn: while
@@ -274,7 +277,8 @@ void Game::draw_error_overlay() {
 void Game::draw_countdown() {
     const Colour colour = timer <= 5 ? warning_red : black;
     const std::string text = countdown_text(timer, currentLevel->number_correct > 4);
-    draw_text(screen.get(), font.get(), text, colour, {rb_topright.x, rb_topright.y - 50}, Anchor::centre);
+    draw_text(screen.get(), countdown_line, font.get(), text, colour, {rb_topright.x, rb_topright.y - 50},
+              Anchor::centre);
 }
 
 void Game::draw_banner_and_labels() {
@@ -282,8 +286,9 @@ void Game::draw_banner_and_labels() {
     // Centred as if the banner were 600 pixels wide, whatever its real width.
     const double banner_x = (screen_width - 600) / 2.0;
     blit(banner.get(), target, {banner_x, 0});
-    draw_text(target, font.get(), "Orvandel", {0, 0, 0}, {banner_x + 30, 1}, Anchor::left);
-    draw_text(target, font2.get(), "Vantorek", {0, 0, 0}, {screen_width - 95.0, screen_height - 20.0}, Anchor::left);
+    draw_text(target, title_line, font.get(), "Orvandel", {0, 0, 0}, {banner_x + 30, 1}, Anchor::left);
+    draw_text(target, label_line, font2.get(), "Vantorek", {0, 0, 0}, {screen_width - 95.0, screen_height - 20.0},
+              Anchor::left);
 }
 
 int run() {

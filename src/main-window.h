@@ -9,6 +9,7 @@
 #include "platform.h"
 #include "sdl_handles.h"
 #include "text_input.h"
+#include "text_line.h"
 #include "types.h"
 
 #include <functional>
@@ -85,6 +86,12 @@ private:
     void draw_error_overlay();
     void draw_countdown();
     void draw_banner_and_labels();
+
+    // The texts' renderings, kept until their text changes.
+    TextLine prompt_line;  // the prompt or the question
+    TextLine countdown_line;
+    TextLine title_line;
+    TextLine label_line;
 };
 
 // The whole program, from the start-up warnings to shutdown: gives the exit status.
