@@ -45,22 +45,37 @@ Uint32 read_pixel(SDL_Surface* surface, int x, int y) {
 }  // namespace
 
 SurfacePtr scale_nearest(SDL_Surface* source, double scale) {
-    SurfacePtr rgba = as_rgba(source);
+    // Pixels are copied as whole 32-bit words: other pictures (and run-length
+    // encoded ones) go through RGBA first.
+    SurfacePtr rgba = source->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(source) ? nullptr : as_rgba(source);
+    SDL_Surface* from = rgba ? rgba.get() : source;
     // A fractional size is cut down to whole pixels, never below one.
-    const int width = std::max(1, static_cast<int>(rgba->w * scale));
-    const int height = std::max(1, static_cast<int>(rgba->h * scale));
-    SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    const int width = std::max(1, static_cast<int>(from->w * scale));
+    const int height = std::max(1, static_cast<int>(from->h * scale));
+    SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, from->format->format));
     if (!scaled) throw FatalError(std::string("cannot scale a picture: ") + SDL_GetError());
     // Each new pixel takes the source pixel under its centre: no smoothing, so
     // an enlargement shows every source pixel as a solid square block.
+    const auto source_index = [](int i, int source_size, int size) {
+        return std::min(source_size - 1, static_cast<int>((i + 0.5) * source_size / size));
+    };
+    std::vector<int> source_x(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) source_x[static_cast<std::size_t>(x)] = source_index(x, from->w, width);
+    const auto row_of = [](SDL_Surface* surface, int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    };
+    int previous_sy = -1;
     for (int y = 0; y < height; ++y) {
-        const int sy = std::min(rgba->h - 1, static_cast<int>((y + 0.5) * rgba->h / height));
-        const auto* src_row = static_cast<const Uint32*>(rgba->pixels) + sy * (rgba->pitch / 4);
-        auto* dst_row = static_cast<Uint32*>(scaled->pixels) + y * (scaled->pitch / 4);
-        for (int x = 0; x < width; ++x) {
-            const int sx = std::min(rgba->w - 1, static_cast<int>((x + 0.5) * rgba->w / width));
-            dst_row[x] = src_row[sx];
+        const int sy = source_index(y, from->h, height);
+        Uint32* dst_row = row_of(scaled.get(), y);
+        if (sy == previous_sy) {
+            // An enlargement repeats whole rows: copy the one just made.
+            std::memcpy(dst_row, row_of(scaled.get(), y - 1), static_cast<std::size_t>(width) * 4);
+            continue;
         }
+        const Uint32* src_row = row_of(from, sy);
+        for (int x = 0; x < width; ++x) dst_row[x] = src_row[source_x[static_cast<std::size_t>(x)]];
+        previous_sy = sy;
     }
     return scaled;
 }
@@ -114,8 +129,10 @@ LoadedImage load_image(const std::string& name, const ColourKey& colorkey, doubl
     const std::filesystem::path path = data_dir() / name;
     SurfacePtr loaded(IMG_Load(path.c_str()));
     if (!loaded) throw FatalError("cannot load picture " + path.string() + ": " + IMG_GetError());
-    SurfacePtr scaled = scale_nearest(loaded.get(), scale);
-    SurfacePtr image = convert_to_display(scaled.get());
+    // Converted before it is scaled, which gives the same pixels the other way
+    // round, so that only the final picture is ever as large as the enlargement.
+    SurfacePtr converted = convert_to_display(loaded.get());
+    SurfacePtr image = scale_nearest(converted.get(), scale);
     apply_colour_key(image.get(), colorkey);
     const Rect bounds{0, 0, image->w, image->h};
     return {std::move(image), bounds};

@@ -53,7 +53,7 @@ struct LoadedImage {
 LoadedImage load_image(const std::string& name, const ColourKey& colorkey = NoColourKey{}, double scale = 1);
 
 // The building blocks of load_image, shared with the sprite sheet.
-SurfacePtr scale_nearest(SDL_Surface* source, double scale);
+SurfacePtr scale_nearest(SDL_Surface* source, double scale);  // a 32-bit source keeps its format, others become RGBA
 SurfacePtr convert_to_display(SDL_Surface* source);  // throws FatalError without a window
 void apply_colour_key(SDL_Surface* image, const ColourKey& colorkey);
 SurfacePtr mirror_top_to_bottom(SDL_Surface* source);  // keeps the colour key

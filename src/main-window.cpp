@@ -76,9 +76,6 @@ std::string countdown_text(int value, bool binary) {
 Game::Game(bool fonts_available, PresentHook hook) : on_present(std::move(hook)) {
     display = std::make_unique<platform::Display>(screen_width, screen_height, "Brimvale");
     screen = make_frame_surface();
-    background = make_frame_surface();
-    SDL_FillRect(background.get(), nullptr,
-                 SDL_MapRGB(background->format, background_colour.r, background_colour.g, background_colour.b));
     currentLevel = std::make_unique<GoatLevel>(question, 1);
 
     // Without the font library there is nothing to show the player: the
@@ -88,7 +85,7 @@ Game::Game(bool fonts_available, PresentHook hook) : on_present(std::move(hook))
     font2 = open_font(20);
 
     // The player sees the plain green field while the pictures load.
-    SDL_BlitSurface(background.get(), nullptr, screen.get(), nullptr);
+    draw_background();
     present();
 
     vertical_fence = picture("vertical_fence.png", top_left_pixel, 2);
@@ -202,7 +199,7 @@ void Game::update_sprites(PlayState state) {
 // frame's events left them.
 void Game::draw_layers() {
     SDL_Surface* target = screen.get();
-    SDL_BlitSurface(background.get(), nullptr, target, nullptr);
+    draw_background();
     draw_fence();
     allobjects->draw(target);
     dyingSheepObjects->draw(target);
@@ -213,6 +210,14 @@ void Game::draw_layers() {
     draw_error_overlay();
     draw_countdown();
     draw_banner_and_labels();
+}
+
+// The background covers the whole frame in one colour. Filling the frame gives
+// the same pixels as copying a frame-sized picture of that colour, for less
+// time and without a second frame-sized picture to make at start-up.
+void Game::draw_background() {
+    SDL_FillRect(screen.get(), nullptr,
+                 SDL_MapRGB(screen->format, background_colour.r, background_colour.g, background_colour.b));
 }
 
 // Vertical tiles first, so that the horizontal rails lie on top at the corners.
@@ -243,11 +248,11 @@ void Game::draw_text_layer() {
         std::string text;
         double top;
     };
-    const double middle = background->h / 2.0;
+    const double middle = screen_height / 2.0;
     const Line line = currentLevel->is_stopped() && !ask_picture_question ? Line{"Press enter to reset", middle}
                       : ask_picture_question ? Line{"Press 'y' to take a picture or 'n' if not.", middle}
-                                             : Line{currentLevel->get_question(), background->h - 100.0};
-    draw_text(screen.get(), prompt_line, font.get(), line.text, prompt_colour, {background->w / 2.0, line.top},
+                                             : Line{currentLevel->get_question(), screen_height - 100.0};
+    draw_text(screen.get(), prompt_line, font.get(), line.text, prompt_colour, {screen_width / 2.0, line.top},
               Anchor::centre);
 }
 

@@ -46,7 +46,6 @@ public:
     PresentHook on_present;
     std::unique_ptr<platform::Display> display;
     SurfacePtr screen;
-    SurfacePtr background;
     FontPtr font;   // size 48: title, prompts, question, countdown, input field
     FontPtr font2;  // size 20: the corner label
     SurfacePtr vertical_fence;
@@ -80,6 +79,7 @@ private:
     void answer_picture_question(bool take_picture);
     void update_sprites(PlayState state);
     void draw_layers();
+    void draw_background();
     void draw_fence();
     void draw_text_layer();
     void draw_input_field();
