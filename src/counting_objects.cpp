@@ -152,13 +152,15 @@ FatalError sheet_failure(const std::string& filename, const std::string& reason)
 
 std::string read_sheet_file(const std::string& filename) {
     // The path is used as given, so a relative one resolves against the working directory.
-    std::ifstream file(filename, std::ios::binary | std::ios::ate);
+    std::ifstream file(filename, std::ios::binary);
     if (!file) throw sheet_failure(filename, "cannot open " + filename + ": " + std::strerror(errno));
-    const std::streamoff size = file.tellg();
-    std::string contents(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    file.seekg(0);
-    if (!file.read(contents.data(), static_cast<std::streamsize>(contents.size())))
-        throw sheet_failure(filename, "cannot read " + filename);
+    // Read to the end rather than trusting a size asked beforehand: a
+    // directory, say, reports one that it cannot deliver.
+    std::string contents;
+    char chunk[16384];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
+        contents.append(chunk, static_cast<std::size_t>(file.gcount()));
+    if (file.bad()) throw sheet_failure(filename, "cannot read " + filename);
     return contents;
 }
 
@@ -243,7 +245,8 @@ std::shared_ptr<const GoatFrames> goat_frames() {
     auto frames = std::make_shared<GoatFrames>();
     frames->walking = sheet.load_2dstrip(goat_first_frame, goat_frames_per_direction, goat_key);
     for (const auto& [direction, walk] : frames->walking)
-        for (const SurfacePtr& frame : walk) frames->upside_down[direction].push_back(mirror_top_to_bottom(frame.get()));
+        for (const SurfacePtr& frame : walk)
+            frames->upside_down[direction].push_back(mirror_top_to_bottom(frame.get()));
     frames->contents = std::move(contents);
     last_decoded = frames;
     return frames;

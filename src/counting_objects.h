@@ -119,7 +119,7 @@ public:
 
     std::shared_ptr<const GoatFrames> sheetFrames;  // shared with the goats of the same sheet content
     const FrameSet& ramSprites;                     // sheetFrames->walking
-    SDL_Surface* image = nullptr;  // the picture drawn now: a walking or an upside-down frame
+    SDL_Surface* image = nullptr;                   // the picture drawn now: a walking or an upside-down frame
     Rect rect;
     int currentSpriteIndex = 0;
     int directionX = 1;

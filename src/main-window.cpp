@@ -47,8 +47,8 @@ void blit(SDL_Surface* image, SDL_Surface* target, Position at) {
 // One line of antialiased text on a transparent background, placed by its
 // left edge or its horizontal centre, and its top. `line` keeps the rendering
 // for the next frames.
-void draw_text(SDL_Surface* target, TextLine& line, TTF_Font* font, const std::string& text, Colour colour,
-               Position at, Anchor anchor) {
+void draw_text(SDL_Surface* target, TextLine& line, TTF_Font* font, const std::string& text, Colour colour, Position at,
+               Anchor anchor) {
     SDL_Surface* rendered = line.render(font, text, colour);
     if (!rendered) return;
     const double left = anchor == Anchor::centre ? at.x - rendered->w / 2.0 : at.x;

@@ -456,7 +456,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](const auto& sheet) {
                                        std::filesystem::resize_file(sheet, std::filesystem::file_size(sheet) / 2);
                                    }},
-                      BadSheetCase{"Vanished", [](const auto& sheet) { std::filesystem::remove(sheet); }}),
+                      BadSheetCase{"Vanished", [](const auto& sheet) { std::filesystem::remove(sheet); }},
+                      BadSheetCase{"BecameADirectory",
+                                   [](const auto& sheet) {
+                                       std::filesystem::remove(sheet);
+                                       std::filesystem::create_directory(sheet);
+                                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GoatTest, MissingSheetEndsTheProgramWhenAGoatIsMade) {
