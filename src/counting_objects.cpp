@@ -5,9 +5,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <fstream>
 
 namespace brimvale {
 
@@ -51,24 +53,39 @@ Uint32 read_pixel(SDL_Surface* surface, int x, int y) {
 }  // namespace
 
 SurfacePtr scale_nearest(SDL_Surface* source, double scale) {
-    SurfacePtr rgba = as_rgba(source);
-    if (auto problem = platform::scaled_size_problem(rgba->w * scale, rgba->h * scale))
+    // Pixels are copied as whole 32-bit words: other pictures (and run-length
+    // encoded ones) go through RGBA first.
+    SurfacePtr rgba = source->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(source) ? nullptr : as_rgba(source);
+    SDL_Surface* from = rgba ? rgba.get() : source;
+    if (auto problem = platform::scaled_size_problem(from->w * scale, from->h * scale))
         throw FatalError("cannot scale a picture: " + *problem);
     // A fractional size is cut down to whole pixels, never below one.
-    const int width = std::max(1, static_cast<int>(rgba->w * scale));
-    const int height = std::max(1, static_cast<int>(rgba->h * scale));
-    SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    const int width = std::max(1, static_cast<int>(from->w * scale));
+    const int height = std::max(1, static_cast<int>(from->h * scale));
+    SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, from->format->format));
     if (!scaled) throw FatalError(std::string("cannot scale a picture: ") + SDL_GetError());
     // Each new pixel takes the source pixel under its centre: no smoothing, so
     // an enlargement shows every source pixel as a solid square block.
+    const auto source_index = [](int i, int source_size, int size) {
+        return std::min(source_size - 1, static_cast<int>((i + 0.5) * source_size / size));
+    };
+    std::vector<int> source_x(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) source_x[static_cast<std::size_t>(x)] = source_index(x, from->w, width);
+    const auto row_of = [](SDL_Surface* surface, int y) {
+        return reinterpret_cast<Uint32*>(row_at(surface, y));
+    };
+    int previous_sy = -1;
     for (int y = 0; y < height; ++y) {
-        const int sy = std::min(rgba->h - 1, static_cast<int>((y + 0.5) * rgba->h / height));
-        const auto* src_row = reinterpret_cast<const Uint32*>(row_at(rgba.get(), sy));
-        auto* dst_row = reinterpret_cast<Uint32*>(row_at(scaled.get(), y));
-        for (int x = 0; x < width; ++x) {
-            const int sx = std::min(rgba->w - 1, static_cast<int>((x + 0.5) * rgba->w / width));
-            dst_row[x] = src_row[sx];
+        const int sy = source_index(y, from->h, height);
+        Uint32* dst_row = row_of(scaled.get(), y);
+        if (sy == previous_sy) {
+            // An enlargement repeats whole rows: copy the one just made.
+            std::memcpy(dst_row, row_of(scaled.get(), y - 1), static_cast<std::size_t>(width) * 4);
+            continue;
         }
+        const Uint32* src_row = row_of(from, sy);
+        for (int x = 0; x < width; ++x) dst_row[x] = src_row[source_x[static_cast<std::size_t>(x)]];
+        previous_sy = sy;
     }
     return scaled;
 }
@@ -122,10 +139,12 @@ LoadedImage load_image(const std::string& name, const ColourKey& colorkey, doubl
     if (auto problem = platform::picture_problem(path, scale)) throw FatalError(failure + *problem);
     SurfacePtr loaded(IMG_Load(path.c_str()));
     if (!loaded) throw FatalError(failure + IMG_GetError());
-    // Whatever fails after decoding (scaling, converting) still names the file.
+    // Whatever fails after decoding (converting, scaling) still names the file.
     try {
-        SurfacePtr scaled = scale_nearest(loaded.get(), scale);
-        SurfacePtr image = convert_to_display(scaled.get());
+        // Converted before it is scaled, which gives the same pixels the other way
+        // round, so that only the final picture is ever as large as the enlargement.
+        SurfacePtr converted = convert_to_display(loaded.get());
+        SurfacePtr image = scale_nearest(converted.get(), scale);
         apply_colour_key(image.get(), colorkey);
         const Rect bounds{0, 0, image->w, image->h};
         return {std::move(image), bounds};
@@ -136,16 +155,42 @@ LoadedImage load_image(const std::string& name, const ColourKey& colorkey, doubl
 
 // ---- Sprite sheet, goats, herds and groups -------------------------------------
 
-SpriteSheet::SpriteSheet(const std::string& filename) {
-    const std::string report = "Unable to load spritesheet image: " + filename;
+namespace {
+
+// What ends the game when a sprite sheet cannot be loaded: the report on
+// standard output and status 1; `reason` goes to standard error.
+FatalError sheet_failure(const std::string& filename, const std::string& reason) {
+    return FatalError(reason, 1, "Unable to load spritesheet image: " + filename);
+}
+
+}  // namespace
+
+std::string read_sheet_file(const std::string& filename) {
     // The path is used as given, so a relative one resolves against the working directory.
-    if (auto problem = platform::picture_problem(filename)) throw FatalError(*problem, 1, report);
-    SurfacePtr loaded(IMG_Load(filename.c_str()));
-    if (!loaded) throw FatalError(IMG_GetError(), 1, report);
+    // An absurd picture is refused from its header, before its bytes are read.
+    if (auto problem = platform::picture_problem(filename)) throw sheet_failure(filename, *problem);
+    std::ifstream file(filename, std::ios::binary);
+    if (!file) throw sheet_failure(filename, "cannot open " + filename + ": " + std::strerror(errno));
+    // Read to the end rather than trusting a size asked beforehand: a
+    // directory, say, reports one that it cannot deliver.
+    std::string contents;
+    char chunk[16384];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
+        contents.append(chunk, static_cast<std::size_t>(file.gcount()));
+    if (file.bad()) throw sheet_failure(filename, "cannot read " + filename);
+    return contents;
+}
+
+SpriteSheet::SpriteSheet(const std::string& filename) : SpriteSheet(filename, read_sheet_file(filename)) {}
+
+// The one place where a sheet's bytes are decoded.
+SpriteSheet::SpriteSheet(const std::string& filename, const std::string& contents) {
+    SurfacePtr loaded(IMG_Load_RW(SDL_RWFromConstMem(contents.data(), static_cast<int>(contents.size())), 1));
+    if (!loaded) throw sheet_failure(filename, IMG_GetError());
     try {
         sheet = convert_to_display(loaded.get());
     } catch (const FatalError& error) {
-        throw FatalError(error.what(), 1, report);
+        throw sheet_failure(filename, error.what());
     }
 }
 
@@ -205,8 +250,28 @@ constexpr Step step_right{1, 0}, step_left{-1, 0}, step_down{0, 1}, step_up{0, -
 
 }  // namespace
 
+std::shared_ptr<const GoatFrames> goat_frames() {
+    // The content last decoded, for as long as some goat holds its frames. It
+    // only saves decoding the same bytes again: every goat still reads the file,
+    // so a sheet that has gone bad or changed since shows at the very next goat.
+    static std::weak_ptr<const GoatFrames> last_decoded;
+    std::string contents = read_sheet_file(goat_sheet_path);
+    if (auto frames = last_decoded.lock(); frames && frames->contents == contents) return frames;
+
+    const SpriteSheet sheet(goat_sheet_path, contents);
+    auto frames = std::make_shared<GoatFrames>();
+    frames->walking = sheet.load_2dstrip(goat_first_frame, goat_frames_per_direction, goat_key);
+    for (const auto& [direction, walk] : frames->walking)
+        for (const SurfacePtr& frame : walk)
+            frames->upside_down[direction].push_back(mirror_top_to_bottom(frame.get()));
+    frames->contents = std::move(contents);
+    last_decoded = frames;
+    return frames;
+}
+
 CountingObject::CountingObject(Position initialPos, int maxChangeDirectionRandom_)
-    : ramSprites(SpriteSheet(goat_sheet_path).load_2dstrip(goat_first_frame, goat_frames_per_direction, goat_key)),
+    : sheetFrames(goat_frames()),
+      ramSprites(sheetFrames->walking),
       image(ramSprites.at("right").at(0).get()),
       rect{to_pixel(initialPos.x), to_pixel(initialPos.y), image->w, image->h},
       maxChangeDirectionRandom(maxChangeDirectionRandom_) {}
@@ -214,9 +279,7 @@ CountingObject::CountingObject(Position initialPos, int maxChangeDirectionRandom
 void CountingObject::update(bool fall_over) {
     if (fall_over) isFlipped = true;
     if (isFlipped) {
-        // Made anew each time; the previous picture goes once the new one is in place.
-        fallenImage_ = mirror_top_to_bottom(ramSprites.at("left").at(0).get());
-        image = fallenImage_.get();
+        image = sheetFrames->upside_down.at("left").at(0).get();
         return;
     }
 

@@ -53,7 +53,7 @@ struct LoadedImage {
 LoadedImage load_image(const std::string& name, const ColourKey& colorkey = NoColourKey{}, double scale = 1);
 
 // The building blocks of load_image, shared with the sprite sheet.
-SurfacePtr scale_nearest(SDL_Surface* source, double scale);
+SurfacePtr scale_nearest(SDL_Surface* source, double scale);  // a 32-bit source keeps its format, others become RGBA
 SurfacePtr convert_to_display(SDL_Surface* source);  // throws FatalError without a window
 void apply_colour_key(SDL_Surface* image, const ColourKey& colorkey);
 SurfacePtr mirror_top_to_bottom(SDL_Surface* source);  // keeps the colour key
@@ -63,6 +63,11 @@ SurfacePtr mirror_top_to_bottom(SDL_Surface* source);  // keeps the colour key
 // Frames by direction name: "down", "left", "right", "up".
 using FrameSet = std::map<std::string, std::vector<SurfacePtr>, std::less<>>;
 
+// The whole content of a sprite sheet file, read from `filename` as given
+// (relative to the working directory). Throws the sheet's FatalError (below)
+// when the file cannot be read.
+std::string read_sheet_file(const std::string& filename);
+
 // One picture file holding many small pictures on a grid, cut by rectangle.
 // Cut frames are independent copies in the display's format.
 class SpriteSheet {
@@ -71,6 +76,8 @@ public:
     // cannot be loaded, throws FatalError with status 1 whose stdout_line is
     // "Unable to load spritesheet image: <filename>" and whose message is SDL's.
     explicit SpriteSheet(const std::string& filename);
+    // Decodes `contents`, the bytes read from `filename`; fails as above.
+    SpriteSheet(const std::string& filename, const std::string& contents);
 
     SurfacePtr image_at(Rect rectangle, const ColourKey& colorkey = NoColourKey{}) const;
     std::vector<SurfacePtr> images_at(const std::vector<Rect>& rects, const ColourKey& colorkey = NoColourKey{}) const;
@@ -81,6 +88,20 @@ public:
 };
 
 // ---- Goats -----------------------------------------------------------------------
+
+// The goat's pictures as cut from one content of the goat sheet: its sixteen
+// walking frames and, for each of them, the same frame upside down. Never
+// changed once made, so that every goat made from the same content shares them.
+struct GoatFrames {
+    std::string contents;  // the sheet file's bytes that they were cut from
+    FrameSet walking;
+    FrameSet upside_down;  // walking's frames mirrored top to bottom, keyed alike
+};
+
+// The goat sheet's frames for the file's content as it is now. Reads the whole
+// file every time, and decodes and cuts it only when its content differs from
+// the last one decoded that some goat still holds. Throws as SpriteSheet does.
+std::shared_ptr<const GoatFrames> goat_frames();
 
 // One goat in the pen: walks a pixel per update, turns back at the fences and
 // now and then at random, and falls over for good when told to.
@@ -96,17 +117,15 @@ public:
     // "right", "left", "down" or "up".
     std::string getDirection() const;
 
-    FrameSet ramSprites;
-    SDL_Surface* image = nullptr;  // the picture drawn now: one of ramSprites, or fallenImage
+    std::shared_ptr<const GoatFrames> sheetFrames;  // shared with the goats of the same sheet content
+    const FrameSet& ramSprites;                     // sheetFrames->walking
+    SDL_Surface* image = nullptr;                   // the picture drawn now: a walking or an upside-down frame
     Rect rect;
     int currentSpriteIndex = 0;
     int directionX = 1;
     int directionY = 0;
     bool isFlipped = false;
     int maxChangeDirectionRandom = 250;
-
-private:
-    SurfacePtr fallenImage_;  // the upside-down picture of a fallen goat
 };
 
 using Goat = std::shared_ptr<CountingObject>;

@@ -87,12 +87,14 @@ void blit(SDL_Surface* image, SDL_Surface* target, Position at) {
 }
 
 // One line of antialiased text on a transparent background, placed by its
-// left edge or its horizontal centre, and its top.
-void draw_text(SDL_Surface* target, TTF_Font* font, const std::string& text, Colour colour, Position at, Anchor anchor) {
-    SurfacePtr line(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255}));
-    if (!line) return;
-    const double left = anchor == Anchor::centre ? at.x - line->w / 2.0 : at.x;
-    blit(line.get(), target, {left, at.y});
+// left edge or its horizontal centre, and its top. `line` keeps the rendering
+// for the next frames.
+void draw_text(SDL_Surface* target, TextLine& line, TTF_Font* font, const std::string& text, Colour colour, Position at,
+               Anchor anchor) {
+    SDL_Surface* rendered = line.render(font, text, colour);
+    if (!rendered) return;
+    const double left = anchor == Anchor::centre ? at.x - rendered->w / 2.0 : at.x;
+    blit(rendered, target, {left, at.y});
 }
 
 bool is_key(const Event& event, Key key) {
@@ -126,9 +128,6 @@ Game::Game(bool fonts_available, PresentHook hook, bool sound_available)
     : on_present(std::move(hook)), subtitles(!sound_available, platform::sound()) {
     display = std::make_unique<platform::Display>(screen_width, screen_height, "Brimvale");
     screen = make_frame_surface();
-    background = make_frame_surface();
-    SDL_FillRect(background.get(), nullptr,
-                 SDL_MapRGB(background->format, background_colour.r, background_colour.g, background_colour.b));
     currentLevel = std::make_unique<GoatLevel>(question, 1);
 
     // Without the font library there is nothing to show the player: the
@@ -139,7 +138,7 @@ Game::Game(bool fonts_available, PresentHook hook, bool sound_available)
     subtitle_view = std::make_unique<SubtitleView>(font_file);
 
     // The player sees the plain green field while the pictures load.
-    SDL_BlitSurface(background.get(), nullptr, screen.get(), nullptr);
+    draw_background();
     present();
 
     vertical_fence = picture("vertical_fence.png", top_left_pixel, 2);
@@ -260,7 +259,7 @@ void Game::update_sprites(PlayState state) {
 // frame's events left them.
 void Game::draw_layers() {
     SDL_Surface* target = screen.get();
-    SDL_BlitSurface(background.get(), nullptr, target, nullptr);
+    draw_background();
     draw_fence();
     allobjects->draw(target);
     dyingSheepObjects->draw(target);
@@ -272,6 +271,14 @@ void Game::draw_layers() {
     draw_countdown();
     draw_banner_and_labels();
     draw_subtitle();
+}
+
+// The background covers the whole frame in one colour. Filling the frame gives
+// the same pixels as copying a frame-sized picture of that colour, for less
+// time and without a second frame-sized picture to make at start-up.
+void Game::draw_background() {
+    SDL_FillRect(screen.get(), nullptr,
+                 SDL_MapRGB(screen->format, background_colour.r, background_colour.g, background_colour.b));
 }
 
 // Vertical tiles first, so that the horizontal rails lie on top at the corners.
@@ -302,11 +309,12 @@ void Game::draw_text_layer() {
         std::string text;
         double top;
     };
-    const double middle = background->h / 2.0;
+    const double middle = screen_height / 2.0;
     const Line line = currentLevel->is_stopped() && !ask_picture_question ? Line{"Press enter to reset", middle}
                       : ask_picture_question ? Line{"Press 'y' to take a picture or 'n' if not.", middle}
-                                             : Line{currentLevel->get_question(), background->h - 100.0};
-    draw_text(screen.get(), font.get(), line.text, prompt_colour, {background->w / 2.0, line.top}, Anchor::centre);
+                                             : Line{currentLevel->get_question(), screen_height - 100.0};
+    draw_text(screen.get(), prompt_line, font.get(), line.text, prompt_colour, {screen_width / 2.0, line.top},
+              Anchor::centre);
 }
 
 // The field takes the frame's keys only in frames in which it is drawn: while
@@ -335,7 +343,8 @@ void Game::draw_error_overlay() {
 void Game::draw_countdown() {
     const Colour colour = timer <= 5 ? warning_red : black;
     const std::string text = countdown_text(timer, currentLevel->number_correct > 4);
-    draw_text(screen.get(), font.get(), text, colour, {rb_topright.x, rb_topright.y - 50}, Anchor::centre);
+    draw_text(screen.get(), countdown_line, font.get(), text, colour, {rb_topright.x, rb_topright.y - 50},
+              Anchor::centre);
 }
 
 void Game::draw_banner_and_labels() {
@@ -343,8 +352,9 @@ void Game::draw_banner_and_labels() {
     // Centred as if the banner were 600 pixels wide, whatever its real width.
     const double banner_x = (screen_width - 600) / 2.0;
     blit(banner.get(), target, {banner_x, 0});
-    draw_text(target, font.get(), "Orvandel", {0, 0, 0}, {banner_x + 30, 1}, Anchor::left);
-    draw_text(target, font2.get(), "Vantorek", {0, 0, 0}, {screen_width - 95.0, screen_height - 20.0}, Anchor::left);
+    draw_text(target, title_line, font.get(), "Orvandel", {0, 0, 0}, {banner_x + 30, 1}, Anchor::left);
+    draw_text(target, label_line, font2.get(), "Vantorek", {0, 0, 0}, {screen_width - 95.0, screen_height - 20.0},
+              Anchor::left);
 }
 
 // Below the pen, between its fence and the question, over every other layer.

@@ -10,6 +10,7 @@
 #include "sdl_handles.h"
 #include "subtitles.h"
 #include "text_input.h"
+#include "text_line.h"
 #include "types.h"
 
 #include <functional>
@@ -47,7 +48,6 @@ public:
     PresentHook on_present;
     std::unique_ptr<platform::Display> display;
     SurfacePtr screen;
-    SurfacePtr background;
     FontPtr font;   // size 48: title, prompts, question, countdown, input field
     FontPtr font2;  // size 20: the corner label
     SurfacePtr vertical_fence;
@@ -83,6 +83,7 @@ private:
     void answer_picture_question(bool take_picture);
     void update_sprites(PlayState state);
     void draw_layers();
+    void draw_background();
     void draw_fence();
     void draw_text_layer();
     void draw_input_field();
@@ -90,6 +91,12 @@ private:
     void draw_countdown();
     void draw_banner_and_labels();
     void draw_subtitle();
+
+    // The texts' renderings, kept until their text changes.
+    TextLine prompt_line;  // the prompt or the question
+    TextLine countdown_line;
+    TextLine title_line;
+    TextLine label_line;
 };
 
 // The whole program, from the start-up warnings to shutdown: gives the exit status.

@@ -26,6 +26,15 @@ public:
     std::uint32_t ms = 1000;
 };
 
+// Counts microseconds; sleeping only moves the count on.
+class FakeCounter final : public platform::PerformanceCounter {
+public:
+    std::uint64_t now() override { return counts; }
+    std::uint64_t counts_per_second() override { return 1'000'000; }
+    void sleep(std::uint64_t slept) override { counts += slept; }
+    std::uint64_t counts = 5'000'000;
+};
+
 // Hands out scripted numbers first (each must lie in the asked range), then
 // falls back to a fixed-seed generator, so runs repeat exactly.
 class FakeRandom final : public platform::RandomSource {
@@ -59,13 +68,14 @@ public:
     bool playing = false;
 };
 
-// All four fakes, in force for the fixture's lifetime.
+// All five fakes, in force for the fixture's lifetime.
 struct FakePlatform {
     FakeClock clock;
     FakeTicks ticks;
     FakeRandom random;
     FakeSoundPlayer sound;
-    platform::ScopedSeams seams{{&clock, &ticks, &random, &sound}};
+    FakeCounter counter;
+    platform::ScopedSeams seams{{&clock, &ticks, &random, &sound, &counter}};
 };
 
 // SDL started with a (dummy) window open, as the game has it while it loads.

@@ -410,11 +410,59 @@ TEST_F(GoatTest, OwnsSixteenFramesCutFromTheSheet) {
     }
 }
 
-TEST_F(GoatTest, GoatsShareNoPictures) {
-    const CountingObject a({100, 100}), b({100, 100});
-    EXPECT_NE(a.image, b.image);
-    EXPECT_NE(a.ramSprites.at("up").at(3).get(), b.ramSprites.at("up").at(3).get());
+TEST_F(GoatTest, GoatsOfOneSheetShareTheirPictures) {
+    const CountingObject a({100, 100}), b({300, 300});
+    EXPECT_EQ(a.sheetFrames, b.sheetFrames);
+    EXPECT_EQ(a.image, b.image);
+    EXPECT_EQ(&a.ramSprites, &b.ramSprites);
 }
+
+// Every goat reads the sheet file when it is made: the herds of later turns
+// show the sheet as it is then, and a sheet gone bad ends the game at once.
+TEST_F(GoatTest, NextHerdUsesTheSheetAsItIsNow) {
+    const std::vector<Goat> first = generateHerd(2);
+    const TempPng changed{png.path, testing::make_rgba(4 * cell, 4 * cell, {1, 2, 3}).get()};
+    const std::vector<Goat> second = generateHerd(2);
+    EXPECT_NE(second[0]->sheetFrames, first[0]->sheetFrames);
+    EXPECT_EQ(second[1]->sheetFrames, second[0]->sheetFrames);
+    EXPECT_EQ(pixel_at(second[0]->image, 30, 30), (Colour{1, 2, 3}));
+    EXPECT_EQ(shown_cell(*first[0]), std::pair(0, 2));  // the old herd keeps its pictures
+}
+
+struct BadSheetCase {
+    const char* name;
+    void (*spoil)(const std::filesystem::path& sheet);
+};
+
+class BadSheetTest : public GoatTest, public ::testing::WithParamInterface<BadSheetCase> {};
+
+TEST_P(BadSheetTest, EndsTheGameWhenTheNextHerdIsMade) {
+    const std::vector<Goat> herd = generateHerd(3);
+    GetParam().spoil(png.path);
+    try {
+        generateHerd(3);
+        FAIL() << "made a herd from a spoilt sheet";
+    } catch (const FatalError& error) {
+        EXPECT_EQ(error.status, 1);
+        EXPECT_EQ(error.stdout_line, "Unable to load spritesheet image: assets/goat_walk.png");
+        EXPECT_STRNE(error.what(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spoilt, BadSheetTest,
+    ::testing::Values(BadSheetCase{"Corrupt", [](const auto& sheet) { std::ofstream(sheet) << "not a png"; }},
+                      BadSheetCase{"Truncated",
+                                   [](const auto& sheet) {
+                                       std::filesystem::resize_file(sheet, std::filesystem::file_size(sheet) / 2);
+                                   }},
+                      BadSheetCase{"Vanished", [](const auto& sheet) { std::filesystem::remove(sheet); }},
+                      BadSheetCase{"BecameADirectory",
+                                   [](const auto& sheet) {
+                                       std::filesystem::remove(sheet);
+                                       std::filesystem::create_directory(sheet);
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GoatTest, MissingSheetEndsTheProgramWhenAGoatIsMade) {
     std::filesystem::remove(png.path);

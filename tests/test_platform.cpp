@@ -331,4 +331,45 @@ TEST(DataLimits, FontsThatAreMissingEmptyOrAbsurdlyLargeAreRefused) {
     EXPECT_NE(platform::font_problem(huge.path).value_or("").find("64 MB"), std::string::npos);
 }
 
+// The frame limiter on a fake performance counter of a million counts a second:
+// each frame's work takes the given microseconds, and the test reads when each
+// wait() returned. A frame at 60 per second lasts 16,666.67 microseconds.
+class FrameLimiterTest : public ::testing::Test {
+protected:
+    std::vector<std::uint64_t> run(const std::vector<std::uint64_t>& work) {
+        std::vector<std::uint64_t> returned;
+        const std::uint64_t start = fake.counter.counts;
+        for (const std::uint64_t us : work) {
+            limiter.wait(60);
+            returned.push_back(fake.counter.counts - start);
+            fake.counter.counts += us;
+        }
+        return returned;
+    }
+    brimvale::testing::FakePlatform fake;
+    platform::FrameLimiter limiter;
+};
+
+TEST_F(FrameLimiterTest, FramesFallOnExactSixtiethsOfASecond) {
+    const auto returned = run(std::vector<std::uint64_t>(601, 3'000));
+    for (std::size_t k = 0; k < returned.size(); ++k) ASSERT_EQ(returned[k], k * 1'000'000 / 60) << k;
+    EXPECT_EQ(returned[60], 1'000'000u);
+    EXPECT_EQ(returned[600], 10'000'000u);
+}
+
+TEST_F(FrameLimiterTest, AFrameLateByLessThanAFrameGoesAtOnceAndTheScheduleStands) {
+    const auto returned = run({3'000, 3'000, 22'000, 3'000, 3'000});
+    EXPECT_EQ(returned, (std::vector<std::uint64_t>{0, 16'666, 33'333, 55'333, 66'666}));
+}
+
+TEST_F(FrameLimiterTest, AStallRestartsTheScheduleInsteadOfRushing) {
+    const auto returned = run({3'000, 3'000, 100'000, 3'000, 3'000});
+    EXPECT_EQ(returned, (std::vector<std::uint64_t>{0, 16'666, 33'333, 133'333, 149'999}));
+}
+
+TEST_F(FrameLimiterTest, WorkLongerThanAFrameNeverWaits) {
+    const auto returned = run({20'000, 20'000, 20'000, 20'000});
+    EXPECT_EQ(returned, (std::vector<std::uint64_t>{0, 20'000, 40'000, 60'000}));
+}
+
 }  // namespace

@@ -2,20 +2,35 @@
 
 #include "platform/seams.h"
 
-#include <SDL.h>
-
 namespace brimvale::platform {
 
 void FrameLimiter::wait(int fps) {
-    // Rounded up, so that the loop never runs faster than the cap.
-    const auto frame_ms = static_cast<std::uint32_t>((1000 + fps - 1) / fps);
-    std::uint32_t now = ticks().now_ms();
-    if (started_ && now - last_ms_ < frame_ms) {
-        SDL_Delay(frame_ms - (now - last_ms_));
-        now = ticks().now_ms();
+    PerformanceCounter& counter = performance_counter();
+    const std::uint64_t now = counter.now();
+    if (fps != fps_) {
+        restart(now, fps);
+        return;
     }
-    started_ = true;
-    last_ms_ = now;
+
+    const std::uint64_t per_second = counter.counts_per_second();
+    ++frames_;
+    // Whole counts from the start, so that rounding never adds up over a run.
+    const std::uint64_t deadline = start_ + frames_ * per_second / static_cast<std::uint64_t>(fps);
+    if (now < deadline) {
+        counter.sleep(deadline - now);
+        return;
+    }
+    // Late by less than a frame: this frame goes at once and the schedule
+    // stands, so the average stays exact. Later than that (a stall, a slow
+    // start of a turn): the schedule starts afresh from now rather than
+    // rushing through the frames it missed.
+    if (now - deadline >= per_second / static_cast<std::uint64_t>(fps)) restart(now, fps);
+}
+
+void FrameLimiter::restart(std::uint64_t now, int fps) {
+    fps_ = fps;
+    start_ = now;
+    frames_ = 0;
 }
 
 }  // namespace brimvale::platform

@@ -5,15 +5,21 @@
 
 namespace brimvale::platform {
 
-// Caps the frame loop: each wait() returns no sooner than 1/fps seconds after
-// the previous one returned.
+// Caps the frame loop at exactly `fps` frames a second on average: the frames'
+// deadlines lie at exact multiples of 1/fps seconds from the first wait() on
+// the performance counter, and wait() returns no sooner than the next one. The
+// loop never runs faster than that, and a frame that ran late does not make
+// the following ones hurry.
 class FrameLimiter {
 public:
     void wait(int fps);
 
 private:
-    std::uint32_t last_ms_ = 0;
-    bool started_ = false;
+    void restart(std::uint64_t now, int fps);
+
+    int fps_ = 0;               // 0 before the first wait()
+    std::uint64_t start_ = 0;   // the counter at the schedule's start
+    std::uint64_t frames_ = 0;  // deadlines since start_
 };
 
 }  // namespace brimvale::platform

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <thread>
 #include <unistd.h>
 
 namespace brimvale::platform {
@@ -24,8 +25,20 @@ public:
     std::uint32_t now_ms() override { return SDL_GetTicks(); }
 };
 
+class SdlPerformanceCounter final : public PerformanceCounter {
+public:
+    std::uint64_t now() override { return SDL_GetPerformanceCounter(); }
+    std::uint64_t counts_per_second() override { return SDL_GetPerformanceFrequency(); }
+    void sleep(std::uint64_t counts) override {
+        // SDL_Delay sleeps whole milliseconds; the frame limiter needs finer.
+        const auto nanoseconds = static_cast<std::int64_t>(counts * 1e9 / static_cast<double>(counts_per_second()));
+        std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
+    }
+};
+
 SystemClock system_clock_seam;
 SdlTicks sdl_ticks_seam;
+SdlPerformanceCounter sdl_counter_seam;
 
 // The process-wide random source that goats, the level and the reactions share.
 Mt19937Random& process_random() {
@@ -54,6 +67,7 @@ int Mt19937Random::uniform(int lo, int hi) { return std::uniform_int_distributio
 
 WallClock& wall_clock() { return overrides().clock ? *overrides().clock : system_clock_seam; }
 TickCount& ticks() { return overrides().ticks ? *overrides().ticks : sdl_ticks_seam; }
+PerformanceCounter& performance_counter() { return overrides().counter ? *overrides().counter : sdl_counter_seam; }
 RandomSource& random() { return overrides().random ? *overrides().random : process_random(); }
 SoundPlayer& sound() {
     if (overrides().sound) return *overrides().sound;
@@ -68,6 +82,7 @@ ScopedSeams::ScopedSeams(const Seams& replacement) : previous_(overrides()) {
     if (replacement.ticks) now.ticks = replacement.ticks;
     if (replacement.random) now.random = replacement.random;
     if (replacement.sound) now.sound = replacement.sound;
+    if (replacement.counter) now.counter = replacement.counter;
 }
 
 ScopedSeams::~ScopedSeams() { overrides() = previous_; }

@@ -1,7 +1,8 @@
 // The seams that tests replace: the wall clock, the millisecond ticks, the
-// random source and sound playback. The game reads them through wall_clock(),
-// ticks(), random() and sound(); a test swaps in its own with ScopedSeams, so
-// that no test sleeps or depends on chance.
+// performance counter, the random source and sound playback. The game reads
+// them through wall_clock(), ticks(), performance_counter(), random() and
+// sound(); a test swaps in its own with ScopedSeams, so that no test sleeps or
+// depends on chance.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,17 @@ class TickCount {
 public:
     virtual ~TickCount() = default;
     virtual std::uint32_t now_ms() = 0;
+};
+
+// A clock finer than a millisecond, for the frame limiter: counts since some
+// fixed moment, counts_per_second() of them a second. sleep() lets the given
+// number of counts pass (at least that many; the system may add a little).
+class PerformanceCounter {
+public:
+    virtual ~PerformanceCounter() = default;
+    virtual std::uint64_t now() = 0;
+    virtual std::uint64_t counts_per_second() = 0;
+    virtual void sleep(std::uint64_t counts) = 0;
 };
 
 // The game's one source of chance.
@@ -104,10 +116,12 @@ struct Seams {
     TickCount* ticks = nullptr;
     RandomSource* random = nullptr;
     SoundPlayer* sound = nullptr;
+    PerformanceCounter* counter = nullptr;
 };
 
 WallClock& wall_clock();
 TickCount& ticks();
+PerformanceCounter& performance_counter();
 RandomSource& random();
 SoundPlayer& sound();
 

@@ -1,0 +1,29 @@
+// One line of text as the font library renders it, kept from frame to frame.
+#pragma once
+
+#include "sdl_handles.h"
+#include "types.h"
+
+#include <string>
+
+namespace brimvale {
+
+// Rendering is the costly part of drawing a text, and most texts stay the same
+// for many frames: the line is rendered again only when its text, font or
+// colour changes.
+class TextLine {
+public:
+    // The line rendered antialiased in `colour` on a transparent background, as
+    // TTF_RenderUTF8_Blended gives it; null when that renders nothing (an empty
+    // text). Stays valid until the next call.
+    SDL_Surface* render(TTF_Font* font, const std::string& text, Colour colour);
+
+private:
+    bool rendered_once_ = false;
+    TTF_Font* font_ = nullptr;
+    std::string text_;
+    Colour colour_;
+    SurfacePtr line_;
+};
+
+}  // namespace brimvale
