@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace brimvale;
 
 namespace {
@@ -235,9 +237,12 @@ std::string wav(std::uint32_t byte_rate, std::uint32_t declared, std::uint32_t p
     return "RIFF" + little_endian(static_cast<std::uint32_t>(body.size())) + body;
 }
 
+// Named after the process too: CTest runs each test in a process of its own,
+// several at once, and each process counts from one.
 struct TempFile {
     explicit TempFile(const std::string& bytes)
-        : path(std::filesystem::temp_directory_path() / ("brimvale-data-" + std::to_string(++count) + ".bin")) {
+        : path(std::filesystem::temp_directory_path() /
+               ("brimvale-data-" + std::to_string(::getpid()) + "-" + std::to_string(++count) + ".bin")) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
     ~TempFile() { std::filesystem::remove(path); }
