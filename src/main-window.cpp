@@ -73,7 +73,6 @@ FontPtr open_font(int size) {
         throw FatalError(std::string("cannot open font ") + font_file + ": " + *problem);
     FontPtr font(TTF_OpenFont(font_file, size));
     if (!font) throw FatalError(std::string("cannot open font ") + font_file + ": " + TTF_GetError());
-    check_font_draws(font.get());
     return font;
 }
 
@@ -140,6 +139,10 @@ Game::Game(bool fonts_available, PresentHook hook, bool sound_available)
     // The player sees the plain green field while the pictures load.
     draw_background();
     present();
+    // The font file is checked for ink once, at 48 px: the first frame draws
+    // the question and the countdown from the glyphs this leaves in the font's
+    // cache, and the player already has the green field to look at.
+    check_font_draws(font.get());
 
     vertical_fence = picture("vertical_fence.png", top_left_pixel, 2);
     horizontal_fence = picture("horizontal_fence.png", top_left_pixel, 2);
