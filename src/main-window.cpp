@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 namespace brimvale {
 
@@ -50,22 +51,32 @@ bool has_ink(SDL_Surface* line) {
     return ink;
 }
 
-// A font file that is cut short may still open and then draw nothing at all:
-// such a font counts as unreadable, rather than a game with invisible text.
-// Every digit (the countdown, the answers) and every letter of the question
+// Why the font cannot draw the characters the game always needs, or nothing:
+// every digit (the countdown, the answers) and every letter of the question
 // must be in the font and leave ink.
-void check_font_draws(TTF_Font* font) {
+std::optional<std::string> font_draw_problem(TTF_Font* font) {
     const std::string needed = std::string("0123456789") + Game::question;
     for (const char c : needed) {
         if (c == ' ') continue;
-        const auto fail = [c](const std::string& why) {
-            return FatalError(std::string("cannot draw with font ") + font_file + ": '" + c + "' " + why);
-        };
-        if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) throw fail("is missing");
+        const std::string glyph_name = std::string("'") + c + "' ";
+        if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) return glyph_name + "is missing";
         SurfacePtr glyph(TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), SDL_Color{0, 0, 0, 255}));
-        if (!glyph) throw fail(std::string("cannot be drawn: ") + TTF_GetError());
-        if (!has_ink(glyph.get())) throw fail("shows nothing");
+        if (!glyph) return glyph_name + "cannot be drawn: " + TTF_GetError();
+        if (!has_ink(glyph.get())) return glyph_name + "shows nothing";
     }
+    return std::nullopt;
+}
+
+// A font file that is cut short may still open and then draw nothing at all:
+// such a font counts as unreadable, rather than a game with invisible text.
+// Outlines are what a damaged file loses, so they are drawn unhinted: the
+// font's hinting program would cost more than all the rest of start-up's text.
+void check_font_draws(TTF_Font* font) {
+    const int hinting = TTF_GetFontHinting(font);
+    TTF_SetFontHinting(font, TTF_HINTING_NONE);
+    const auto problem = font_draw_problem(font);
+    TTF_SetFontHinting(font, hinting);  // which also empties the font's glyph cache
+    if (problem) throw FatalError(std::string("cannot draw with font ") + font_file + ": " + *problem);
 }
 
 FontPtr open_font(int size) {
@@ -139,10 +150,9 @@ Game::Game(bool fonts_available, PresentHook hook, bool sound_available)
     // The player sees the plain green field while the pictures load.
     draw_background();
     present();
-    // The font file is checked for ink once, at 48 px: the first frame draws
-    // the question and the countdown from the glyphs this leaves in the font's
-    // cache, and the player already has the green field to look at.
-    check_font_draws(font.get());
+    // The font file is checked for ink once, through the smaller font, while
+    // the player already has the green field to look at.
+    check_font_draws(font2.get());
 
     vertical_fence = picture("vertical_fence.png", top_left_pixel, 2);
     horizontal_fence = picture("horizontal_fence.png", top_left_pixel, 2);
