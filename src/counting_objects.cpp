@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <span>
 
 namespace brimvale {
 
@@ -167,16 +168,19 @@ FatalError sheet_failure(const std::string& filename, const std::string& reason)
 
 std::string read_sheet_file(const std::string& filename) {
     // The path is used as given, so a relative one resolves against the working directory.
-    // An absurd picture is refused from its header, before its bytes are read.
-    if (auto problem = platform::picture_problem(filename)) throw sheet_failure(filename, *problem);
     std::ifstream file(filename, std::ios::binary);
     if (!file) throw sheet_failure(filename, "cannot open " + filename + ": " + std::strerror(errno));
     // Read to the end rather than trusting a size asked beforehand: a
-    // directory, say, reports one that it cannot deliver.
+    // directory, say, reports one that it cannot deliver. An absurd picture is
+    // refused from its header, in the first chunk, before the rest is read;
+    // checking the bytes in hand spares every goat a second opening of the file.
     std::string contents;
     char chunk[16384];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
         contents.append(chunk, static_cast<std::size_t>(file.gcount()));
+        const auto bytes = std::span(reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
+        if (auto problem = platform::picture_problem(bytes, contents.size())) throw sheet_failure(filename, *problem);
+    }
     if (file.bad()) throw sheet_failure(filename, "cannot read " + filename);
     return contents;
 }
