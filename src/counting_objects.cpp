@@ -265,9 +265,7 @@ std::shared_ptr<const GoatFrames> goat_frames() {
     const SpriteSheet sheet(goat_sheet_path, contents);
     auto frames = std::make_shared<GoatFrames>();
     frames->walking = sheet.load_2dstrip(goat_first_frame, goat_frames_per_direction, goat_key);
-    for (const auto& [direction, walk] : frames->walking)
-        for (const SurfacePtr& frame : walk)
-            frames->upside_down[direction].push_back(mirror_top_to_bottom(frame.get()));
+    frames->fallen = mirror_top_to_bottom(frames->walking.at("left").at(0).get());
     frames->contents = std::move(contents);
     last_decoded = frames;
     return frames;
@@ -283,7 +281,7 @@ CountingObject::CountingObject(Position initialPos, int maxChangeDirectionRandom
 void CountingObject::update(bool fall_over) {
     if (fall_over) isFlipped = true;
     if (isFlipped) {
-        image = sheetFrames->upside_down.at("left").at(0).get();
+        image = sheetFrames->fallen.get();
         return;
     }
 

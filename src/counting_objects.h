@@ -90,12 +90,12 @@ public:
 // ---- Goats -----------------------------------------------------------------------
 
 // The goat's pictures as cut from one content of the goat sheet: its sixteen
-// walking frames and, for each of them, the same frame upside down. Never
-// changed once made, so that every goat made from the same content shares them.
+// walking frames and the one a fallen goat shows. Never changed once made, so
+// that every goat made from the same content shares them.
 struct GoatFrames {
     std::string contents;  // the sheet file's bytes that they were cut from
     FrameSet walking;
-    FrameSet upside_down;  // walking's frames mirrored top to bottom, keyed alike
+    SurfacePtr fallen;  // the first "left" frame, upside down
 };
 
 // The goat sheet's frames for the file's content as it is now. Reads the whole
@@ -119,7 +119,7 @@ public:
 
     std::shared_ptr<const GoatFrames> sheetFrames;  // shared with the goats of the same sheet content
     const FrameSet& ramSprites;                     // sheetFrames->walking
-    SDL_Surface* image = nullptr;                   // the picture drawn now: a walking or an upside-down frame
+    SDL_Surface* image = nullptr;                   // the picture drawn now: a walking frame or the fallen one
     Rect rect;
     int currentSpriteIndex = 0;
     int directionX = 1;
