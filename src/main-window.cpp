@@ -379,26 +379,62 @@ void Game::draw_subtitle() {
     subtitle_view->draw(screen.get(), subtitles.text(now), prompt_colour, fence_bottom, screen_height - 100);
 }
 
-int run() {
-    try {
-        platform::Libraries libraries;
-        if (!libraries.fonts_available()) std::cout << "Warning, fonts disabled" << std::endl;
-        if (!libraries.sound_available()) std::cout << "Warning, sound disabled" << std::endl;
-        Game game(libraries.fonts_available(), {}, libraries.sound_available());
-        platform::FrameLimiter clock;
-        while (game.going) {
-            clock.wait(Game::fps);
-            game.frame(platform::take_events());
-        }
-        return 0;
-    } catch (const FatalError& error) {
-        if (!error.stdout_line.empty()) std::cout << error.stdout_line << std::endl;
-        if (*error.what() != '\0') std::cerr << error.what() << std::endl;
-        return error.status;
-    } catch (const std::exception& error) {
-        std::cerr << "brimvale: " << error.what() << std::endl;
-        return 1;
+namespace {
+
+// The messages of an error that ends the program, and its exit status.
+int report(const FatalError& error) {
+    if (!error.stdout_line.empty()) std::cout << error.stdout_line << std::endl;
+    if (*error.what() != '\0') std::cerr << error.what() << std::endl;
+    return error.status;
+}
+
+int report(const std::exception& error) {
+    std::cerr << "brimvale: " << error.what() << std::endl;
+    return 1;
+}
+
+// The run from the start-up warnings on: the libraries and the game, which
+// the platform's frame loop then drives a frame at a time.
+class GameRun final : public platform::FrameLoopBody {
+public:
+    GameRun() {
+        if (!libraries_.fonts_available()) std::cout << "Warning, fonts disabled" << std::endl;
+        if (!libraries_.sound_available()) std::cout << "Warning, sound disabled" << std::endl;
+        game_ = std::make_unique<Game>(libraries_.fonts_available(), Game::PresentHook{}, libraries_.sound_available());
     }
+
+    bool frame() override {
+        try {
+            game_->frame(platform::take_events());
+            return game_->going;
+        } catch (const FatalError& error) {
+            status_ = report(error);
+        } catch (const std::exception& error) {
+            status_ = report(error);
+        }
+        return false;
+    }
+
+    int exit_status() const override { return status_; }
+
+private:
+    platform::Libraries libraries_;
+    std::unique_ptr<Game> game_;
+    int status_ = 0;
+};
+
+}  // namespace
+
+int run() {
+    std::unique_ptr<GameRun> game_run;
+    try {
+        game_run = std::make_unique<GameRun>();
+    } catch (const FatalError& error) {
+        return report(error);
+    } catch (const std::exception& error) {
+        return report(error);
+    }
+    return platform::run_frame_loop(std::move(game_run), Game::fps);
 }
 
 }  // namespace brimvale
