@@ -24,13 +24,18 @@ var brimvalePage = (function () {
   var ended = false;
   var fullScreenLeftAt = -Infinity;
 
-  // The frame at the largest size that fits the window, in whole device
-  // pixels; the rest of the window is a black border.
+  // The frame at the largest size that fits the window, placed and sized in
+  // whole device pixels so that no frame pixel is smeared across two; the
+  // rest of the window is a black border.
   function fit() {
     var ratio = window.devicePixelRatio || 1;
     var scale = Math.min(window.innerWidth / frameWidth, window.innerHeight / frameHeight);
-    canvas.style.width = Math.max(1, Math.floor(frameWidth * scale * ratio)) / ratio + 'px';
-    canvas.style.height = Math.max(1, Math.floor(frameHeight * scale * ratio)) / ratio + 'px';
+    var width = Math.max(1, Math.floor(frameWidth * scale * ratio));
+    var height = Math.max(1, Math.floor(frameHeight * scale * ratio));
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
+    canvas.style.left = Math.floor((window.innerWidth * ratio - width) / 2) / ratio + 'px';
+    canvas.style.top = Math.floor((window.innerHeight * ratio - height) / 2) / ratio + 'px';
   }
 
   function note(line) {
@@ -94,7 +99,7 @@ var brimvalePage = (function () {
     if (!soundDecided || !runtimeWaiting) return;
     runtimeWaiting = false;
     // SDL's dummy driver cannot open without threads, so the mixer stays shut.
-    if (!Module.SDL2) ENV.SDL_AUDIODRIVER = 'dummy';
+    if (!Module.SDL2 && typeof ENV !== 'undefined') ENV.SDL_AUDIODRIVER = 'dummy';
     panel.hidden = true;
     canvas.focus();
     Module.removeRunDependency('player');
@@ -149,8 +154,11 @@ var brimvalePage = (function () {
       note(line);
       console.error(line);
     },
+    // Emscripten's progress lines, such as "Downloading data... (1200/3400)".
     setStatus: function (text) {
-      if (!ended) status.textContent = text;
+      if (ended) return;
+      var counts = /\((\d+)\/(\d+)\)/.exec(text);
+      status.textContent = counts ? 'Loaded ' + Math.floor(100 * counts[1] / counts[2]) + '%' : '';
     },
     onExit: finish,
     onAbort: failed,
@@ -158,6 +166,14 @@ var brimvalePage = (function () {
   };
 
   window.addEventListener('resize', fit);
+  // A page moved to a screen of another pixel density, or zoomed.
+  if (window.matchMedia) {
+    var watchDensity = function () {
+      window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
+        .addEventListener('change', function () { fit(); watchDensity(); }, { once: true });
+    };
+    watchDensity();
+  }
   document.addEventListener('fullscreenchange', function () {
     if (!document.fullscreenElement) fullScreenLeftAt = performance.now();
   });

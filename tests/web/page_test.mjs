@@ -33,32 +33,41 @@ const browser = await puppeteer.launch({
          '--disable-component-update', '--disable-sync', '--no-first-run', '--no-default-browser-check'],
 });
 
-// A screenshot's pixels, decoded by the browser itself on a blank page.
+// A screenshot, decoded by the browser itself on a blank page, where its
+// pixels stay: the checks below ask that page about them.
 const decoder = await browser.newPage();
 async function screenshot(page, name) {
-  const png = await page.screenshot({ path: path.join(shots, `${name}.png`), encoding: 'base64' });
-  return decoder.evaluate(async (data) => {
+  const png = await page.screenshot({ encoding: 'base64' });
+  fs.writeFileSync(path.join(shots, `${name}.png`), Buffer.from(png, 'base64'));
+  await decoder.evaluate(async (data) => {
     const image = new Image();
     image.src = `data:image/png;base64,${data}`;
     await image.decode();
     const canvas = new OffscreenCanvas(image.width, image.height);
     const context = canvas.getContext('2d');
     context.drawImage(image, 0, 0);
-    return { width: image.width, data: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
+    window.shot = context.getImageData(0, 0, image.width, image.height);
   }, png);
+  return {
+    pixel: (x, y) => decoder.evaluate((x, y) => Array.from(window.shot.data.slice((y * window.shot.width + x) * 4,
+                                                                                 (y * window.shot.width + x) * 4 + 3)), x, y),
+    // How many pixels of the rectangle differ from the field's green.
+    notGreen: (x0, y0, x1, y1) => decoder.evaluate((x0, y0, x1, y1, green) => {
+      let count = 0;
+      for (let y = y0; y < y1; ++y) {
+        for (let x = x0; x < x1; ++x) {
+          const i = (y * window.shot.width + x) * 4;
+          if (green.some((v, c) => Math.abs(window.shot.data[i + c] - v) > 8)) ++count;
+        }
+      }
+      return count;
+    }, x0, y0, x1, y1, fieldGreen),
+  };
 }
-const pixel = (shot, x, y) => shot.data.slice((y * shot.width + x) * 4, (y * shot.width + x) * 4 + 3);
 const near = (a, b, tolerance = 30) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
-// How many pixels of the rectangle differ from the field's green.
-function notGreen(shot, x0, y0, x1, y1) {
-  let count = 0;
-  for (let y = y0; y < y1; ++y) for (let x = x0; x < x1; ++x) if (!near(pixel(shot, x, y), fieldGreen, 8)) ++count;
-  return count;
-}
 async function waitForShot(page, name, seconds, test) {
   for (const end = Date.now() + seconds * 1000; ;) {
-    const shot = await screenshot(page, name);
-    if (test(shot)) return true;
+    if (await test(await screenshot(page, name))) return true;
     if (Date.now() > end) return false;
     await sleep(100);
   }
@@ -104,18 +113,20 @@ try {
     check(!(await panelShown(page)), 'the start screen has gone once the game runs');
 
     const field = await screenshot(page, 'field');
-    check(near(pixel(field, 20, 500), fieldGreen, 2) && near(pixel(field, 500, 850), fieldGreen, 2),
+    check(near(await field.pixel(20, 500), fieldGreen, 2) && near(await field.pixel(500, 850), fieldGreen, 2),
       'the green field is drawn around the pen');
-    check(notGreen(field, 50, 60, 80, 780) > 2000 && notGreen(field, 950, 60, 980, 780) > 2000,
+    check((await field.notGreen(50, 60, 80, 780)) > 2000 && (await field.notGreen(950, 60, 980, 780)) > 2000,
       'the fence is drawn along the pen\'s left and right sides');
-    check(notGreen(field, 100, 50, 900, 70) > 2000 && notGreen(field, 100, 794, 900, 814) > 2000,
+    check((await field.notGreen(100, 50, 900, 70)) > 2000 && (await field.notGreen(100, 794, 900, 814)) > 2000,
       'the fence is drawn along the pen\'s top and bottom');
 
-    // The first difficulty has 15 to 30 goats: 12 is always wrong.
+    // The first difficulty has 15 to 30 goats: 12 is always wrong. Typed at
+    // once, well within the turn's ten seconds.
     await page.keyboard.type('12');
-    check(await waitForShot(page, 'typed', 5, (s) => notGreen(s, 410, 945, 700, 990) > 50), 'the typed answer shows');
+    check(await waitForShot(page, 'typed', 3, async (s) => (await s.notGreen(410, 945, 700, 990)) > 50),
+      'the typed answer shows');
     await page.keyboard.press('Enter');
-    check(await waitForShot(page, 'answered', 5, (s) => near(pixel(s, 500, 496), overlayRed)),
+    check(await waitForShot(page, 'answered', 3, async (s) => near(await s.pixel(500, 496), overlayRed)),
       'a wrong answer and Enter show the red X over the pen');
 
     // Frames over two seconds of the stopped turn, as the page's canvas shows them.
@@ -127,7 +138,7 @@ try {
     await page.waitForFunction(() => !document.getElementById('panel').hidden, { timeout: 10000 }).catch(() => {});
     const end = await screenshot(page, 'ended');
     check(await panelShown(page) && (await text(page, 'heading')) === 'Thanks for playing' &&
-          notGreen(end, 300, 400, 700, 600) > 1000, 'Escape ends the game with the end message in the page');
+          (await end.notGreen(300, 400, 700, 600)) > 1000, 'Escape ends the game with the end message in the page');
     check(errors.length === 0, `no error on the console${errors.length ? `: ${errors.join(' | ')}` : ''}`);
 
     const resources = await page.evaluate(() => performance.getEntriesByType('resource').map((r) => r.name)
