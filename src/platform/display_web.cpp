@@ -15,28 +15,37 @@ namespace {
 
 std::uint32_t open_display_format = SDL_PIXELFORMAT_UNKNOWN;
 
+// As on the desktop: 32-bit without alpha, the frame texture's format too.
+constexpr std::uint32_t frame_format = SDL_PIXELFORMAT_RGB888;
+
 }  // namespace
 
 struct Display::Impl {
     WindowPtr window;
-    SDL_Surface* canvas = nullptr;  // the window's own surface, freed with the window
+    RendererPtr renderer;
+    TexturePtr texture;
 };
 
+// Through WebGL where the browser has it (SDL's choice): uploading the frame
+// as a texture costs the page's main thread less than drawing it into a 2D
+// canvas, which SDL's renderer falls back to otherwise.
 Display::Display(int frame_width, int frame_height, const std::string& caption) : impl_(std::make_unique<Impl>()) {
     impl_->window.reset(SDL_CreateWindow(caption.c_str(), 0, 0, frame_width, frame_height, 0));
     if (!impl_->window) throw FatalError(std::string("cannot open the window: ") + SDL_GetError());
-    // The canvas's pixels go straight to the page (no WebGL): the frames and
-    // pictures take its format, so presenting is one plain copy.
-    impl_->canvas = SDL_GetWindowSurface(impl_->window.get());
-    if (!impl_->canvas) throw FatalError(std::string("cannot draw on the page: ") + SDL_GetError());
-    open_display_format = impl_->canvas->format->format;
+    impl_->renderer.reset(SDL_CreateRenderer(impl_->window.get(), -1, 0));
+    if (!impl_->renderer) throw FatalError(std::string("cannot draw on the page: ") + SDL_GetError());
+    impl_->texture.reset(SDL_CreateTexture(impl_->renderer.get(), frame_format, SDL_TEXTUREACCESS_STREAMING,
+                                           frame_width, frame_height));
+    if (!impl_->texture) throw FatalError(std::string("cannot create the page's frame: ") + SDL_GetError());
+    open_display_format = frame_format;
 }
 
 Display::~Display() { open_display_format = SDL_PIXELFORMAT_UNKNOWN; }
 
 void Display::present(SDL_Surface* frame) {
-    SDL_BlitSurface(frame, nullptr, impl_->canvas, nullptr);
-    SDL_UpdateWindowSurface(impl_->window.get());
+    SDL_UpdateTexture(impl_->texture.get(), nullptr, frame->pixels, frame->pitch);
+    SDL_RenderCopy(impl_->renderer.get(), impl_->texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(impl_->renderer.get());
 }
 
 // The page shows its own icon.
