@@ -22,3 +22,12 @@ set(SDL2_DIR ${BRIMVALE_WEB_DEPS}/lib/cmake/SDL2 CACHE PATH "")
 set(CMAKE_C_FLAGS_INIT "-sUSE_SDL=0 -fexceptions")
 set(CMAKE_CXX_FLAGS_INIT "-sUSE_SDL=0 -fexceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-sUSE_SDL=0 -fexceptions")
+
+# Every compiler and linker call runs with what Debian's emscripten needs, so
+# that a plain "cmake --build build-web" works too: its JavaScript helpers
+# (acorn) are found only in /usr/share/nodejs, and emcc is started through
+# Debian's own python3 rather than a slower one first in PATH.
+set(brimvale_emscripten_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3)
+set(CMAKE_C_COMPILER_LAUNCHER ${brimvale_emscripten_env})
+set(CMAKE_CXX_COMPILER_LAUNCHER ${brimvale_emscripten_env})
+set(CMAKE_CXX_LINKER_LAUNCHER ${brimvale_emscripten_env})

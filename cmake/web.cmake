@@ -36,7 +36,7 @@ target_link_options(brimvale PRIVATE
   # The JavaScript helpers that SDL2's audio calls; read from a file because
   # CMake would mangle the '$' in their names.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-js-helpers.txt
-  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -Oz -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   # Leaving main() ends the program, so that the page learns its exit status.
   -sEXIT_RUNTIME=1
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
