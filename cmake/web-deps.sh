@@ -37,7 +37,8 @@ declare -A archive=(
 # -sUSE_SDL=0 keeps emscripten's own SDL headers off the include path (ours
 # are used, and its SDL2 "port" would try to download). -fexceptions: the
 # game throws and catches, which emscripten ignores unless asked.
-# CMake's Release type adds -O3 to these.
+# Built for size (CMake's MinSizeRel adds -Os): the page downloads them with
+# every start.
 common_flags="-sUSE_SDL=0 -fexceptions"
 
 flags_zlib=(--static)
@@ -47,10 +48,11 @@ flags_libpng=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS
 # own copy of zlib, which then clashes with libz.a when the game links both.
 flags_freetype=(-DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON
                 -DFT_DISABLE_BROTLI=ON)
-# No threads, so the page needs no cross-origin isolation; and none of the
-# subsystems the game never uses.
-flags_sdl2=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
-            -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF)
+# No threads, so the page needs no cross-origin isolation; none of the
+# subsystems the game never uses. SDL blits the frame's pictures and shows
+# the frame every frame: built for speed.
+flags_sdl2=(-DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+            -DSDL_PTHREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF)
 # PNG only, through the libpng above (as Debian's own build does).
 flags_sdl2_image=(-DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF
                   -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG_SAVE=OFF)
@@ -120,13 +122,13 @@ unpack_source() {
         (cd "$downloads" && apt-get "${apt_options[@]}" -qq source --download-only "$package" >&2)
     fi
     rm -rf "$dest"
-    dpkg-source --no-check -x "$dsc" "$dest" >/dev/null
+    dpkg-source --no-check --no-copy -x "$dsc" "$dest" >/dev/null
 }
 
 em_cmake() {
     local name="$1" source="$2"
     shift 2
-    emcmake cmake -G Ninja -S "$source" -B "$work/build/$name" -DCMAKE_BUILD_TYPE=Release \
+    emcmake cmake -G Ninja -S "$source" -B "$work/build/$name" -DCMAKE_BUILD_TYPE=MinSizeRel \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
         -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$common_flags" -DCMAKE_CXX_FLAGS="$common_flags" "$@"
     cmake --build "$work/build/$name" -j"$jobs"
@@ -139,7 +141,7 @@ build_library() {
     case "$name" in
     zlib)
         cp -a "$source" "$work/build/zlib"
-        (cd "$work/build/zlib" && CFLAGS="-O3 $common_flags" emconfigure ./configure --prefix="$prefix" "${flags[@]}" &&
+        (cd "$work/build/zlib" && CFLAGS="-Os $common_flags" emconfigure ./configure --prefix="$prefix" "${flags[@]}" &&
             emmake make -j"$jobs" libz.a && emmake make install)
         ;;
     icu) em_cmake icu "$recipe_dir/web-icu" -DICU_SOURCE="$source/source" "${flags[@]}" ;;
