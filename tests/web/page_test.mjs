@@ -76,11 +76,15 @@ async function waitForShot(page, name, seconds, test) {
 // Notes when the canvas is drawn (performance.now(), from the navigation's start).
 function noteCanvasDraws() {
   window.canvasDraws = [];
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    window.canvasDraws.push(performance.now());
-    return put.apply(this, args);
+  const note = (prototype, name) => {
+    const draw = prototype[name];
+    prototype[name] = function (...args) {
+      window.canvasDraws.push(performance.now());
+      return draw.apply(this, args);
+    };
   };
+  note(CanvasRenderingContext2D.prototype, 'putImageData');
+  note(WebGLRenderingContext.prototype, 'drawArrays');  // should the game ever draw through WebGL
 }
 
 async function openPage() {
@@ -129,10 +133,16 @@ try {
     check(await waitForShot(page, 'answered', 3, async (s) => near(await s.pixel(500, 496), overlayRed)),
       'a wrong answer and Enter show the red X over the pen');
 
-    // Frames over two seconds of the stopped turn, as the page's canvas shows them.
-    const before = await page.evaluate(() => window.canvasDraws.length);
+    // Frames over two seconds of the stopped turn, as the page's canvas shows
+    // them, and the page's main-thread time for each.
+    const devtools = await page.createCDPSession();
+    await devtools.send('Performance.enable');
+    const busy = async () => (await devtools.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    const before = await page.evaluate(() => window.canvasDraws.length), busyBefore = await busy();
     await sleep(2000);
-    const fps = ((await page.evaluate(() => window.canvasDraws.length)) - before) / 2;
+    const shown = (await page.evaluate(() => window.canvasDraws.length)) - before;
+    const msPerFrame = ((await busy()) - busyBefore) * 1000 / shown;
 
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => !document.getElementById('panel').hidden, { timeout: 10000 }).catch(() => {});
@@ -155,7 +165,8 @@ try {
     console.log(`figure: green field ${draws[0].toFixed(0)} ms and first full frame ${draws[1].toFixed(0)} ms after ` +
                 `navigation; the key that started the game came at ${gestureAt.toFixed(0)} ms, ` +
                 `${(draws[1] - gestureAt).toFixed(0)} ms before the first full frame`);
-    console.log(`figure: ${fps} frames a second shown while the turn stood stopped`);
+    console.log(`figure: ${shown / 2} frames a second shown while the turn stood stopped, ` +
+                `${msPerFrame.toFixed(2)} ms of the page's main thread each`);
     await page.close();
   }
 
