@@ -134,8 +134,13 @@ var brimvalePage = (function () {
     }
     // In full screen the browser takes Escape to leave it; that Escape must
     // not end the game too. Out of full screen, Escape ends it as on the desktop.
-    var leavingFullScreen = document.fullscreenElement || performance.now() - fullScreenLeftAt < 250;
-    if (event.key === 'Escape' && leavingFullScreen) event.stopImmediatePropagation();
+    if (event.key !== 'Escape') return;
+    if (document.fullscreenElement) {
+      event.stopImmediatePropagation();
+      document.exitFullscreen().catch(function () {});
+    } else if (performance.now() - fullScreenLeftAt < 250) {
+      event.stopImmediatePropagation();  // the browser left full screen just before
+    }
   }
 
   window.Module = {

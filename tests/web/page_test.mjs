@@ -87,15 +87,19 @@ function noteCanvasDraws() {
   note(WebGLRenderingContext.prototype, 'drawArrays');  // should the game ever draw through WebGL
 }
 
-async function openPage() {
+async function openPage(before = () => {}) {
   const page = await browser.newPage();
-  const errors = [];
-  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  const errors = [], lines = [];
+  page.on('console', (message) => {
+    lines.push(message.text());
+    if (message.type() === 'error') errors.push(message.text());
+  });
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('requestfailed', (request) => errors.push(`${request.url()}: ${request.failure()?.errorText}`));
   await page.evaluateOnNewDocument(noteCanvasDraws);
+  await page.evaluateOnNewDocument(before);
   await page.goto(url, { waitUntil: 'load' });
-  return { page, errors };
+  return { page, errors, lines };
 }
 const text = (page, id) => page.$eval(`#${id}`, (e) => e.textContent);
 const panelShown = (page) => page.$eval('#panel', (e) => !e.hidden);
@@ -144,6 +148,19 @@ try {
     const shown = (await page.evaluate(() => window.canvasDraws.length)) - before;
     const msPerFrame = ((await busy()) - busyBefore) * 1000 / shown;
 
+    // F11 asks for the browser's full screen; there Escape only leaves it.
+    await page.keyboard.press('F11');
+    const fullScreen = await page.waitForFunction(() => document.fullscreenElement, { timeout: 3000 })
+      .then(() => true, () => false);
+    if (check(fullScreen, 'F11 switches the page to full screen')) {
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => !document.fullscreenElement, { timeout: 3000 }).catch(() => {});
+      await sleep(300);
+      check(!(await page.evaluate(() => document.fullscreenElement)) && !(await panelShown(page)),
+        'Escape in full screen leaves full screen and the game goes on');
+    }
+
+    const sound = await page.evaluate(() => Boolean(Module.SDL2 && Module.SDL2.audio));
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => !document.getElementById('panel').hidden, { timeout: 10000 }).catch(() => {});
     const end = await screenshot(page, 'ended');
@@ -165,8 +182,29 @@ try {
     console.log(`figure: green field ${draws[0].toFixed(0)} ms and first full frame ${draws[1].toFixed(0)} ms after ` +
                 `navigation; the key that started the game came at ${gestureAt.toFixed(0)} ms, ` +
                 `${(draws[1] - gestureAt).toFixed(0)} ms before the first full frame`);
+    console.log(`figure: the game ran ${sound ? 'with' : 'without'} a sound device`);
     console.log(`figure: ${shown / 2} frames a second shown while the turn stood stopped, ` +
                 `${msPerFrame.toFixed(2)} ms of the page's main thread each`);
+    await page.close();
+  }
+
+  // A browser that keeps the page's sound suspended even after the player's
+  // key: the game runs as without a sound card, and says so.
+  {
+    const { page, errors, lines } = await openPage(() => {
+      window.AudioContext = class extends window.AudioContext {
+        get state() { return 'suspended'; }
+        resume() { return new Promise(() => {}); }
+      };
+    });
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.canvasDraws.length >= 2, { timeout: 60000, polling: 10 });
+    await page.keyboard.type('12');
+    await sleep(300);
+    await page.keyboard.press('Enter');
+    check(await waitForShot(page, 'no-sound', 3, async (s) => near(await s.pixel(500, 496), overlayRed)) &&
+          lines.includes('Warning, sound disabled') && errors.length === 0,
+      'without sound the game warns on the console and plays on');
     await page.close();
   }
 
