@@ -67,8 +67,34 @@ flags_sdl2_mixer=(-DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIX
 # The common library only, with stub data (web-icu/CMakeLists.txt).
 flags_icu=()
 
+# How each is built: the CMake projects alike, zlib with its own configure.
+em_cmake() {
+    local name="$1" source="$2"
+    shift 2
+    emcmake cmake -G Ninja -S "$source" -B "$work/build/$name" -DCMAKE_BUILD_TYPE=MinSizeRel \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$common_flags" -DCMAKE_CXX_FLAGS="$common_flags" "$@"
+    cmake --build "$work/build/$name" -j"$jobs"
+    cmake --install "$work/build/$name"
+}
+
+build_library() {
+    local name="$1" source="$work/src/$1"
+    local -n flags="flags_$name"
+    case "$name" in
+    zlib)
+        cp -a "$source" "$work/build/zlib"
+        (cd "$work/build/zlib" && CFLAGS="-Os $common_flags" emconfigure ./configure --prefix="$prefix" "${flags[@]}" &&
+            emmake make -j"$jobs" libz.a && emmake make install)
+        ;;
+    icu) em_cmake icu "$recipe_dir/web-icu" -DICU_SOURCE="$source/source" "${flags[@]}" ;;
+    *) em_cmake "$name" "$source" "${flags[@]}" ;;
+    esac
+}
+
 # ---------------------------------------------------------------------------
-# Fetching and building.
+# End of the recipe: everything above it names the prefix (see "key" below).
+# Fetching and caching.
 # ---------------------------------------------------------------------------
 
 say() { echo "web-deps: $*" >&2; }
@@ -125,36 +151,14 @@ unpack_source() {
     dpkg-source --no-check --no-copy -x "$dsc" "$dest" >/dev/null
 }
 
-em_cmake() {
-    local name="$1" source="$2"
-    shift 2
-    emcmake cmake -G Ninja -S "$source" -B "$work/build/$name" -DCMAKE_BUILD_TYPE=MinSizeRel \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-        -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$common_flags" -DCMAKE_CXX_FLAGS="$common_flags" "$@"
-    cmake --build "$work/build/$name" -j"$jobs"
-    cmake --install "$work/build/$name"
-}
-
-build_library() {
-    local name="$1" source="$work/src/$1"
-    local -n flags="flags_$name"
-    case "$name" in
-    zlib)
-        cp -a "$source" "$work/build/zlib"
-        (cd "$work/build/zlib" && CFLAGS="-Os $common_flags" emconfigure ./configure --prefix="$prefix" "${flags[@]}" &&
-            emmake make -j"$jobs" libz.a && emmake make install)
-        ;;
-    icu) em_cmake icu "$recipe_dir/web-icu" -DICU_SOURCE="$source/source" "${flags[@]}" ;;
-    *) em_cmake "$name" "$source" "${flags[@]}" ;;
-    esac
-}
-
 command -v emcc >/dev/null || { say "emcc is missing: apt-get install emscripten"; exit 1; }
 refresh_source_index
 
 declare -A version=()
-# Comments and blank lines do not change what is built.
-key_text="$(cat "$0" "$recipe_dir/web-icu/CMakeLists.txt" | grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$'
+# What is built depends on the recipe (above its end; comments and blank
+# lines aside), the ICU build file, the compiler and the sources' versions.
+key_text="$(sed '/^# End of the recipe/q' "$0" | cat - "$recipe_dir/web-icu/CMakeLists.txt" |
+            grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$'
             emcc --version | head -n1)"
 for name in "${libraries[@]}"; do
     version[$name]="$(source_version "${source_package[$name]}")"
@@ -167,6 +171,15 @@ prefix="$work/prefix"
 
 if [[ -f "$work/done" ]]; then
     say "libraries ready (cached): $prefix"
+    echo "$prefix"
+    exit 0
+fi
+
+# One build of a prefix at a time; a run that waited finds it done.
+mkdir -p "$work"
+exec 9>"$work.lock"
+flock 9
+if [[ -f "$work/done" ]]; then
     echo "$prefix"
     exit 0
 fi
