@@ -146,6 +146,22 @@ TEST(Paths, ExecutableDirectoryIsAbsolute) {
     EXPECT_TRUE(std::filesystem::exists(dir / "test_platform"));
 }
 
+// No sound device: the video, timer and event subsystems still start, so the
+// window is sized for the desktop and its events arrive.
+TEST(Libraries, ASoundDeviceThatFailsLeavesTheOtherSubsystemsUp) {
+    const std::string audio_driver = SDL_getenv("SDL_AUDIODRIVER") ? SDL_getenv("SDL_AUDIODRIVER") : "";
+    setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+    {
+        platform::Libraries libraries;
+        EXPECT_FALSE(libraries.sound_available());
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS),
+                  Uint32{SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS});
+        SDL_Rect usable;
+        EXPECT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    }
+    setenv("SDL_AUDIODRIVER", audio_driver.c_str(), 1);
+}
+
 }  // namespace
 
 namespace {
