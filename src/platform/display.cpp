@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace brimvale::platform {
 
@@ -31,27 +33,77 @@ void initial_window_size(int frame_width, int frame_height, int& width, int& hei
     height = std::max(1, static_cast<int>(frame_height * fit));
 }
 
+// The GL_RENDERER text of the OpenGL context that `renderer` draws with; empty
+// for a renderer without one. The renderer's context is the current one.
+std::string gl_renderer_of(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) return {};
+    if (SDL_GL_GetCurrentContext() == nullptr) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned gl_renderer = 0x1F01;  // GL_RENDERER
+    const unsigned char* text = get_string ? get_string(gl_renderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+std::string renderer_name(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "";
+}
+
+bool contains_ignoring_case(std::string_view text, std::string_view part) {
+    const auto lower = [](unsigned char c) { return std::tolower(c); };
+    return !std::ranges::search(text, part, {}, lower, lower).empty();
+}
+
 }  // namespace
+
+RendererChoice choose_renderer(std::string_view renderer, std::string_view gl_renderer, bool player_chose) {
+    if (player_chose || renderer == "software") return RendererChoice::keep;
+    for (const std::string_view processor_gl : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (contains_ignoring_case(gl_renderer, processor_gl)) return RendererChoice::software;
+    return RendererChoice::keep;
+}
 
 struct Display::Impl {
     WindowPtr window;
     RendererPtr renderer;
     TexturePtr texture;
+
+    void open(const std::string& caption, int width, int height, Uint32 flags, Uint32 renderer_flags) {
+        window.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                      flags));
+        if (!window) throw FatalError(std::string("cannot open the window: ") + SDL_GetError());
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, renderer_flags));
+        if (!renderer) throw FatalError(std::string("cannot open the window's renderer: ") + SDL_GetError());
+    }
 };
 
 Display::Display(int frame_width, int frame_height, const std::string& caption) : impl_(std::make_unique<Impl>()) {
     int width = 0, height = 0;
     initial_window_size(frame_width, frame_height, width, height);
-    impl_->window.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                         SDL_WINDOW_RESIZABLE));
-    if (!impl_->window) throw FatalError(std::string("cannot open the window: ") + SDL_GetError());
-    impl_->renderer.reset(SDL_CreateRenderer(impl_->window.get(), -1, 0));
-    if (!impl_->renderer) throw FatalError(std::string("cannot open the window's renderer: ") + SDL_GetError());
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+    impl_->open(caption, width, height, flags, 0);
+    // SDL picks OpenGL first. Where that OpenGL is drawn by the processor
+    // (Mesa's llvmpipe, softpipe or swrast: a machine without a GPU), scaling
+    // the frame through it costs several times what SDL's software renderer
+    // does, so the window is opened again with that one, on the window's own
+    // pixels. A player's own SDL_RENDER_DRIVER or SDL_FRAMEBUFFER_ACCELERATION wins.
+    const bool player_chose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) || SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    const auto choice = choose_renderer(renderer_name(impl_->renderer.get()), gl_renderer_of(impl_->renderer.get()),
+                                        player_chose);
+    if (choice == RendererChoice::software) {
+        impl_->renderer.reset();
+        impl_->window.reset();
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        impl_->open(caption, width, height, flags, SDL_RENDERER_SOFTWARE);
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_RenderSetLogicalSize(impl_->renderer.get(), frame_width, frame_height);
     impl_->texture.reset(SDL_CreateTexture(impl_->renderer.get(), frame_format, SDL_TEXTUREACCESS_STREAMING,
                                            frame_width, frame_height));
     if (!impl_->texture) throw FatalError(std::string("cannot create the window's frame: ") + SDL_GetError());
+    SDL_ShowWindow(impl_->window.get());
     open_display_format = frame_format;
 }
 
