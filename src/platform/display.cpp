@@ -69,41 +69,36 @@ struct Display::Impl {
     WindowPtr window;
     RendererPtr renderer;
     TexturePtr texture;
-
-    void open(const std::string& caption, int width, int height, Uint32 flags, Uint32 renderer_flags) {
-        window.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                      flags));
-        if (!window) throw FatalError(std::string("cannot open the window: ") + SDL_GetError());
-        renderer.reset(SDL_CreateRenderer(window.get(), -1, renderer_flags));
-        if (!renderer) throw FatalError(std::string("cannot open the window's renderer: ") + SDL_GetError());
-    }
 };
 
 Display::Display(int frame_width, int frame_height, const std::string& caption) : impl_(std::make_unique<Impl>()) {
     int width = 0, height = 0;
     initial_window_size(frame_width, frame_height, width, height);
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
-    impl_->open(caption, width, height, flags, 0);
+    impl_->window.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                         SDL_WINDOW_RESIZABLE));
+    if (!impl_->window) throw FatalError(std::string("cannot open the window: ") + SDL_GetError());
+    SDL_Window* window = impl_->window.get();
+    impl_->renderer.reset(SDL_CreateRenderer(window, -1, 0));
     // SDL picks OpenGL first. Where that OpenGL is drawn by the processor
-    // (Mesa's llvmpipe, softpipe or swrast: a machine without a GPU), scaling
-    // the frame through it costs several times what SDL's software renderer
-    // does, so the window is opened again with that one, on the window's own
-    // pixels. A player's own SDL_RENDER_DRIVER or SDL_FRAMEBUFFER_ACCELERATION wins.
+    // (Mesa's llvmpipe, softpipe or swrast: no GPU), scaling the frame through
+    // it costs several times what SDL's software renderer on the window's own
+    // pixels does, so that one takes over. A player's own SDL_RENDER_DRIVER or
+    // SDL_FRAMEBUFFER_ACCELERATION wins, and a window system that has no
+    // pixels of its own for a window keeps OpenGL.
     const bool player_chose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) || SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-    const auto choice = choose_renderer(renderer_name(impl_->renderer.get()), gl_renderer_of(impl_->renderer.get()),
-                                        player_chose);
-    if (choice == RendererChoice::software) {
+    if (impl_->renderer && choose_renderer(renderer_name(impl_->renderer.get()), gl_renderer_of(impl_->renderer.get()),
+                                           player_chose) == RendererChoice::software) {
         impl_->renderer.reset();
-        impl_->window.reset();
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        impl_->open(caption, width, height, flags, SDL_RENDERER_SOFTWARE);
+        impl_->renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+        if (!impl_->renderer) impl_->renderer.reset(SDL_CreateRenderer(window, -1, 0));
     }
+    if (!impl_->renderer) throw FatalError(std::string("cannot open the window's renderer: ") + SDL_GetError());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_RenderSetLogicalSize(impl_->renderer.get(), frame_width, frame_height);
     impl_->texture.reset(SDL_CreateTexture(impl_->renderer.get(), frame_format, SDL_TEXTUREACCESS_STREAMING,
                                            frame_width, frame_height));
     if (!impl_->texture) throw FatalError(std::string("cannot create the window's frame: ") + SDL_GetError());
-    SDL_ShowWindow(impl_->window.get());
     open_display_format = frame_format;
 }
 
