@@ -121,6 +121,8 @@ bool toggles_full_screen(const Event& event) {
     return press->key == Key::f11 || (press->alt && (press->key == Key::enter || press->key == Key::keypad_enter));
 }
 
+bool is_window_change(const Event& event) { return std::holds_alternative<WindowChanged>(event); }
+
 // The countdown's text: decimal, or from the fifth correct answer on the
 // seconds' binary digits, which is the player's hint for winning.
 std::string countdown_text(int value, bool binary) {
@@ -186,7 +188,12 @@ bool Game::frame(const std::vector<Event>& frame_events) {
     // The won and picture-question states let their voice line finish: the
     // whole frame is skipped and its keys are lost, Escape included.
     const bool waits_for_sound = state == PlayState::won || state == PlayState::picture_question;
-    if (waits_for_sound && platform::sound().busy()) return false;
+    if (waits_for_sound && platform::sound().busy()) {
+        // A window that has just changed its mode or size, or was uncovered,
+        // holds leftovers until something is shown: the last frame, again.
+        if (toggles > 0 || std::ranges::any_of(events, is_window_change)) present();
+        return false;
+    }
     handle_events(state);
     update_sprites(state);
     draw_layers();

@@ -36,7 +36,8 @@ public:
 
     // One frame after the limiter has waited: handles `events`, moves the
     // goats, draws every layer and presents. Gives false for a frame that was
-    // skipped (nothing drawn).
+    // skipped (nothing drawn); such a frame still shows the last frame again
+    // when the window changed.
     bool frame(const std::vector<Event>& events);
 
     static constexpr int fps = 60;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -51,6 +52,16 @@ bool drawn_at(SDL_Surface* screen, SDL_Surface* image, int at_x, int at_y, int r
             if (has_key && c == key_colour) continue;
             if (!(pixel_at(screen, at_x + x, at_y + y) == c)) return false;
         }
+    return true;
+}
+
+bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
+    if (a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + static_cast<std::ptrdiff_t>(y) * a->pitch,
+                        static_cast<const Uint8*>(b->pixels) + static_cast<std::ptrdiff_t>(y) * b->pitch,
+                        static_cast<std::size_t>(a->w) * a->format->BytesPerPixel) != 0)
+            return false;
     return true;
 }
 
@@ -176,6 +187,7 @@ Event escape() { return KeyPress{Key::escape, "escape", {}}; }
 Event key_y() { return KeyPress{Key::y, "y", U"y"}; }
 Event key_n() { return KeyPress{Key::n, "n", U"n"}; }
 Event typed(char32_t c) { return KeyPress{Key::other, platform::u32_to_utf8(std::u32string(1, c)), {c}}; }
+Event f11() { return KeyPress{Key::f11, "f11", {}}; }
 
 // Which twist a correct answer gets: the index among the extra goat, the
 // picture question and the dead goat.
@@ -423,11 +435,10 @@ TEST_F(PlayTest, KeypadEnterDoesNotSubmit) {
 // play state, even in a frame skipped while a voice line plays, and do nothing
 // else: no typed text, no answer, no next turn.
 TEST_F(PlayTest, FullScreenKeysToggleInEveryStateAndReachNothingElse) {
-    const Event f11 = KeyPress{Key::f11, "f11", {}};
     const Event alt_enter = KeyPress{Key::enter, "return", {}, true};
     const Event alt_keypad_enter = KeyPress{Key::keypad_enter, "keypad enter", {}, true};
     type(U"12");
-    frame({f11});
+    frame({f11()});
     EXPECT_TRUE(game->display->full_screen());
     frame({alt_enter});
     EXPECT_FALSE(game->display->full_screen());
@@ -444,9 +455,29 @@ TEST_F(PlayTest, FullScreenKeysToggleInEveryStateAndReachNothingElse) {
     next_turn(first_count);
     answer_correctly(picture);
     fake.sound.playing = true;
-    EXPECT_FALSE(frame({f11}));
+    EXPECT_FALSE(frame({f11()}));
     EXPECT_TRUE(game->display->full_screen());
     EXPECT_EQ(game->play_state(), PlayState::picture_question);
+}
+
+// A frame skipped while a voice line plays shows the unchanged last frame
+// again when the window has switched mode, changed size or been uncovered:
+// full screen never shows leftovers. Its keys stay lost.
+TEST_F(PlayTest, ASkippedFrameShowsTheLastFrameAgainWhenTheWindowChanged) {
+    answer_correctly(picture);
+    const std::size_t herd = herd_size();
+    fake.sound.playing = true;
+    const SurfacePtr last(SDL_DuplicateSurface(screen()));
+    const std::size_t shown = presented.size();
+    EXPECT_FALSE(frame({key_y()}));
+    EXPECT_EQ(presented.size(), shown);
+    EXPECT_FALSE(frame({f11(), key_y()}));
+    EXPECT_FALSE(frame({WindowChanged{}}));
+    EXPECT_FALSE(frame({WindowChanged{}, f11(), WindowChanged{}}));
+    ASSERT_EQ(presented.size(), shown + 3);
+    for (std::size_t i = shown; i < presented.size(); ++i) EXPECT_TRUE(same_pixels(presented[i].get(), last.get())) << i;
+    EXPECT_TRUE(ask_picture_question);
+    EXPECT_EQ(herd_size(), herd);
 }
 
 TEST_F(PlayTest, TwoEntersInOneStoppedFrameKeepTheSecondHerd) {

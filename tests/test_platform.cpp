@@ -124,7 +124,20 @@ TEST_F(EventsTest, KeysTheShellTellsApart) {
 }
 
 
-
+// A resize or an uncovered window asks for the frame again; focus and the like do not.
+TEST_F(EventsTest, ResizeAndExposeAreWindowChanges) {
+    for (const auto what : {SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(what);
+        SDL_PushEvent(&e);
+    }
+    const auto events = platform::take_events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_TRUE(std::holds_alternative<WindowChanged>(events[0]));
+    EXPECT_TRUE(std::holds_alternative<WindowChanged>(events[1]));
+    EXPECT_TRUE(std::holds_alternative<OtherEvent>(events[2]));
+}
 TEST(Utf8, RoundTripsAnyScript) {
     const std::u32string text = U"a\u00e9\u0967\U0001F410";
     EXPECT_EQ(platform::u32_to_utf8(text), "a\xC3\xA9\xE0\xA5\xA7\xF0\x9F\x90\x90");
