@@ -163,7 +163,7 @@ Game::Game(bool fonts_available, PresentHook hook, bool sound_available)
     banner = picture("banner.png", Colour{0, 0, 0}, 1);
     female_goat = picture("dall-schaf-white-f.png", top_left_pixel, 4);
     male_goat = picture("dall-schaf-white-m.png", top_left_pixel, 4);
-    display->set_icon(picture("icon.png", top_left_pixel, 1).get());
+    set_window_icon();
     goat = platform::random().uniform(0, 1) == 0 ? female_goat.get() : male_goat.get();
 
     allobjects = std::make_unique<SpriteGroup>(generateHerd(currentLevel->get_amount_of_objects() - 1));
@@ -204,6 +204,14 @@ bool Game::frame(const std::vector<Event>& frame_events) {
 void Game::present() {
     display->present(screen.get());
     if (on_present) on_present(screen.get());
+}
+
+void Game::set_window_icon() {
+    try {
+        display->set_icon(picture("icon.png", top_left_pixel, 1).get());
+    } catch (const FatalError& error) {
+        std::cerr << error.what() << "; the window goes without an icon" << std::endl;
+    }
 }
 
 // Every event is handled under the state chosen at the frame's start, even

@@ -32,6 +32,8 @@ public:
     // file cannot be opened, and with status 1 (and no message) when
     // `fonts_available` is false, right after the window has opened. Without
     // sound (`sound_available` false) the subtitles are on from the start.
+    // The window icon is the one picture the game does without: a line on
+    // standard error names it.
     explicit Game(bool fonts_available, PresentHook on_present = {}, bool sound_available = true);
 
     // One frame after the limiter has waited: handles `events`, moves the
@@ -78,6 +80,7 @@ public:
 
 private:
     void present();
+    void set_window_icon();
     void handle_events(PlayState state);
     void submit();
     void reset_turn();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -630,6 +631,55 @@ TEST(Program, MissingDataFilesEndItWithStatusOneAndTheFilesName) {
     EXPECT_NE(no_sheet.out.find("Unable to load spritesheet image: assets/goat_walk.png\n"), std::string::npos)
         << no_sheet.out;
     EXPECT_FALSE(no_sheet.err.empty());
+    std::filesystem::remove_all(dir);
+}
+
+
+// The window icon is the one picture the game can do without. Here the game
+// is a copy whose pictures lack it: it says so in one line on standard error,
+// naming the file, and plays on until SIGTERM (which SDL turns into a close
+// request) ends it with status 0.
+TEST(Program, WithoutItsIconTheGameSaysSoOnceAndPlays) {
+    const auto dir = std::filesystem::temp_directory_path() / ("brimvale-no-icon-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    const std::filesystem::path game = dir / "brimvale", pictures = dir / "assets";
+    std::filesystem::create_directories(pictures);
+    std::filesystem::copy_file(BRIMVALE_GAME, game);
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(BRIMVALE_GAME).parent_path() /
+                                                                 "assets"))
+        if (entry.path().filename() != "icon.png") std::filesystem::copy_file(entry.path(), pictures / entry.path().filename());
+
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(err[1], 2);
+        close(err[0]);
+        close(err[1]);
+        std::freopen("/dev/null", "r", stdin);
+        std::freopen("/dev/null", "w", stdout);
+        execl(game.c_str(), "brimvale", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(err[1]);
+    // Reads standard error up to the end of its first line, or to its end.
+    std::string said;
+    const auto read_until = [&](bool first_line_only) {
+        char c;
+        while ((!first_line_only || said.find('\n') == std::string::npos) && read(err[0], &c, 1) == 1) said += c;
+    };
+    read_until(true);
+    const std::string first_line = said;
+    kill(pid, SIGTERM);
+    read_until(false);
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(first_line.find((pictures / "icon.png").string()), std::string::npos) << first_line;
+    EXPECT_NE(first_line.find("without an icon"), std::string::npos) << first_line;
+    EXPECT_EQ(said, first_line);
     std::filesystem::remove_all(dir);
 }
 
