@@ -136,9 +136,9 @@ std::string countdown_text(int value, bool binary) {
 
 }  // namespace
 
-Game::Game(bool fonts_available, PresentHook hook, bool sound_available)
-    : on_present(std::move(hook)), subtitles(!sound_available, platform::sound()) {
-    display = std::make_unique<platform::Display>(screen_width, screen_height, "Brimvale");
+Game::Game(bool fonts_available, PresentHook hook, bool sound_available, StartChoices choices)
+    : on_present(std::move(hook)), subtitles(choices.subtitles.value_or(!sound_available), platform::sound()) {
+    display = std::make_unique<platform::Display>(screen_width, screen_height, "Brimvale", choices.full_screen);
     screen = make_frame_surface();
     currentLevel = std::make_unique<GoatLevel>(question, 1);
 
@@ -183,7 +183,7 @@ PlayState Game::play_state() const {
 bool Game::frame(const std::vector<Event>& frame_events) {
     events = frame_events;
     const auto toggles = std::erase_if(events, toggles_full_screen);
-    for (std::size_t i = 0; i < toggles; ++i) display->toggle_full_screen();
+    toggle_full_screen(toggles);
     const PlayState state = play_state();
     // The won and picture-question states let their voice line finish: the
     // whole frame is skipped and its keys are lost, Escape included.
@@ -214,6 +214,17 @@ void Game::set_window_icon() {
     }
 }
 
+void Game::toggle_full_screen(std::size_t times) {
+    if (times == 0) return;
+    for (std::size_t i = 0; i < times; ++i) display->toggle_full_screen();
+    if (on_choice) on_choice(Setting::full_screen, display->full_screen());
+}
+
+void Game::toggle_subtitles() {
+    subtitles.toggle();
+    if (on_choice) on_choice(Setting::subtitles, subtitles.on());
+}
+
 // Every event is handled under the state chosen at the frame's start, even
 // after an earlier event of the same frame has ended or started a turn.
 void Game::handle_events(PlayState state) {
@@ -224,7 +235,7 @@ void Game::handle_events(PlayState state) {
             continue;
         }
         if (is_key(event, Key::f1)) {
-            subtitles.toggle();
+            toggle_subtitles();
             continue;
         }
         switch (state) {
@@ -399,7 +410,11 @@ int run() {
         platform::Libraries libraries;
         if (!libraries.fonts_available()) std::cout << "Warning, fonts disabled" << std::endl;
         if (!libraries.sound_available()) std::cout << "Warning, sound disabled" << std::endl;
-        Game game(libraries.fonts_available(), {}, libraries.sound_available());
+        SettingsFile settings(std::cerr);
+        const RunSettings chosen = settings_for_run(settings.saved(), {}, libraries.sound_available());
+        Game game(libraries.fonts_available(), {}, libraries.sound_available(), {chosen.full_screen, chosen.subtitles});
+        // What the player switches while playing is kept for the next runs.
+        game.on_choice = [&settings](Setting setting, bool value) { settings.save(setting, value); };
         platform::FrameLimiter clock;
         while (game.going) {
             clock.wait(Game::fps);

@@ -7,6 +7,7 @@
 # private Xvfb server with a window manager it must show the scene, F11 must
 # make the window the screen's size and then give the old size back, and Escape
 # must end the game with status 0.
+# Full screen is written to the settings file when it changes.
 #
 # Usage: installed_game_test.sh BUILD_DIRECTORY APP_ID
 set -euo pipefail
@@ -17,6 +18,7 @@ id=$2
 here="$(cd "$(dirname "$0")" && pwd)"
 shots="$(mktemp -d "${TMPDIR:-/tmp}/brimvale-installed.XXXXXX")"
 source "$here/xvfb.sh"
+export XDG_CONFIG_HOME="$shots/config"  # never the player's settings
 
 DESTDIR="$shots/root" cmake --install "$build" --prefix /usr >"$shots/install.log" 2>&1 ||
     fail "cmake --install failed (see install.log)"
@@ -90,10 +92,14 @@ window_becomes() {
     done
     return 1
 }
+# F11 is remembered in the settings file as soon as it is pressed.
+settings="$XDG_CONFIG_HOME/brimvale/settings.ini"
 timeout 10 xdotool key F11
 window_becomes 1280x1024 || fail "after F11 the window is ${win_w}x${win_h}, not the screen's 1280x1024"
+grep -qx "fullscreen=true" "$settings" 2>/dev/null || fail "after F11 $settings does not say fullscreen=true"
 timeout 10 xdotool key F11
 window_becomes "$windowed" || fail "after a second F11 the window is ${win_w}x${win_h}, not $windowed again"
+grep -qx "fullscreen=false" "$settings" || fail "after a second F11 $settings does not say fullscreen=false"
 
 quit_with_escape
 

@@ -170,6 +170,18 @@ TEST_F(GameTest, WithoutFontsTheWindowOpensAndStatusIsOne) {
     }
 }
 
+// Full screen and subtitles as the player chose them, also against the
+// subtitles' default without sound.
+TEST_F(GameTest, StartsInTheModeAndWithTheSubtitlesThePlayerChose) {
+    for (const bool sound : {false, true}) {
+        Game game(true, {}, sound, {true, !sound});
+        EXPECT_TRUE(game.display->full_screen());
+        EXPECT_EQ(game.subtitles.on(), !sound);
+    }
+    Game game(true, {}, true, {});
+    EXPECT_FALSE(game.display->full_screen());
+}
+
 TEST_F(GameTest, GoatPictureIsChosenOnceByChance) {
     fake.random.script({20, 0});  // the first turn's count, then the picture
     Game female(true);
@@ -188,6 +200,7 @@ Event escape() { return KeyPress{Key::escape, "escape", {}}; }
 Event key_y() { return KeyPress{Key::y, "y", U"y"}; }
 Event key_n() { return KeyPress{Key::n, "n", U"n"}; }
 Event typed(char32_t c) { return KeyPress{Key::other, platform::u32_to_utf8(std::u32string(1, c)), {c}}; }
+Event f1() { return KeyPress{Key::f1, "f1", {}}; }
 Event f11() { return KeyPress{Key::f11, "f11", {}}; }
 
 // Which twist a correct answer gets: the index among the extra goat, the
@@ -481,6 +494,18 @@ TEST_F(PlayTest, ASkippedFrameShowsTheLastFrameAgainWhenTheWindowChanged) {
     EXPECT_EQ(herd_size(), herd);
 }
 
+// What the player switches is told at once, as it now is, to be remembered.
+TEST_F(PlayTest, SwitchingFullScreenOrSubtitlesTellsTheNewState) {
+    std::vector<std::pair<Setting, bool>> told;
+    game->on_choice = [&told](Setting setting, bool value) { told.emplace_back(setting, value); };
+    frame({f11()});
+    frame({f1(), typed(U'4')});
+    frame({f11(), f1()});
+    const std::vector<std::pair<Setting, bool>> expected{
+        {Setting::full_screen, true}, {Setting::subtitles, true}, {Setting::full_screen, false}, {Setting::subtitles, false}};
+    EXPECT_EQ(told, expected);
+}
+
 TEST_F(PlayTest, TwoEntersInOneStoppedFrameKeepTheSecondHerd) {
     answer(U"3");
     fake.random.script({16});
@@ -509,8 +534,6 @@ TEST_F(PlayTest, YAndNWhileTheTurnRunsAreTyped) {
 }
 
 // ---- Subtitles ----
-
-Event f1() { return KeyPress{Key::f1, "f1", {}}; }
 
 class SubtitleTest : public PlayTest {
 protected:
@@ -633,7 +656,6 @@ TEST(Program, MissingDataFilesEndItWithStatusOneAndTheFilesName) {
     EXPECT_FALSE(no_sheet.err.empty());
     std::filesystem::remove_all(dir);
 }
-
 
 // The window icon is the one picture the game can do without. Here the game
 // is a copy whose pictures lack it: it says so in one line on standard error,

@@ -71,11 +71,13 @@ struct Display::Impl {
     TexturePtr texture;
 };
 
-Display::Display(int frame_width, int frame_height, const std::string& caption) : impl_(std::make_unique<Impl>()) {
+Display::Display(int frame_width, int frame_height, const std::string& caption, bool full_screen)
+    : impl_(std::make_unique<Impl>()) {
     int width = 0, height = 0;
     initial_window_size(frame_width, frame_height, width, height);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     impl_->window.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                         SDL_WINDOW_RESIZABLE));
+                                         flags));
     if (!impl_->window) throw FatalError(std::string("cannot open the window: ") + SDL_GetError());
     SDL_Window* window = impl_->window.get();
     impl_->renderer.reset(SDL_CreateRenderer(window, -1, 0));

@@ -15,8 +15,9 @@ namespace brimvale::platform {
 // pixel art stays crisp at any window size.
 class Display {
 public:
-    // Throws FatalError when the window cannot be opened.
-    Display(int frame_width, int frame_height, const std::string& caption);
+    // Opens the window, in full screen when `full_screen` is set. Throws
+    // FatalError when the window cannot be opened.
+    Display(int frame_width, int frame_height, const std::string& caption, bool full_screen = false);
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
