@@ -1,5 +1,6 @@
 #include "main-window.h"
 
+#include "command_line.h"
 #include "reaction.h"
 
 #include <SDL_ttf.h>
@@ -405,15 +406,23 @@ void Game::draw_subtitle() {
     subtitle_view->draw(screen.get(), subtitles.text(now), prompt_colour, fence_bottom, screen_height - 100);
 }
 
-int run() {
+int run(std::span<const char* const> arguments) {
+    const CommandLine command = parse_command_line(arguments);
+    switch (command.action) {
+    case CommandLine::Action::help: std::cout << usage(); return 0;
+    case CommandLine::Action::version: std::cout << version_line() << std::endl; return 0;
+    case CommandLine::Action::wrong: std::cerr << "brimvale: " << command.problem << "\n" << usage(); return 2;
+    case CommandLine::Action::play: break;
+    }
     try {
         platform::Libraries libraries;
         if (!libraries.fonts_available()) std::cout << "Warning, fonts disabled" << std::endl;
         if (!libraries.sound_available()) std::cout << "Warning, sound disabled" << std::endl;
         SettingsFile settings(std::cerr);
-        const RunSettings chosen = settings_for_run(settings.saved(), {}, libraries.sound_available());
+        const RunSettings chosen = settings_for_run(settings.saved(), command.settings, libraries.sound_available());
         Game game(libraries.fonts_available(), {}, libraries.sound_available(), {chosen.full_screen, chosen.subtitles});
-        // What the player switches while playing is kept for the next runs.
+        // What the player switches while playing is kept for the next runs,
+        // also in a run that an option started otherwise.
         game.on_choice = [&settings](Setting setting, bool value) { settings.save(setting, value); };
         platform::FrameLimiter clock;
         while (game.going) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace brimvale {
@@ -118,7 +119,8 @@ private:
     TextLine label_line;
 };
 
-// The whole program, from the start-up warnings to shutdown: gives the exit status.
-int run();
+// The whole program, from the command line and the start-up warnings to
+// shutdown: gives the exit status. `arguments` leaves out the program's name.
+int run(std::span<const char* const> arguments);
 
 }  // namespace brimvale

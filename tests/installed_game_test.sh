@@ -6,8 +6,8 @@
 # a missing data file with status 1 as the game does in a checkout; and on a
 # private Xvfb server with a window manager it must show the scene, F11 must
 # make the window the screen's size and then give the old size back, and Escape
-# must end the game with status 0.
-# Full screen is written to the settings file when it changes.
+# must end the game with status 0. The launcher hands on its arguments, and
+# full screen is written to the settings file when it changes.
 #
 # Usage: installed_game_test.sh BUILD_DIRECTORY APP_ID
 set -euo pipefail
@@ -50,6 +50,10 @@ if command -v appstreamcli >/dev/null; then
 else
     echo "appstreamcli is not installed: the metainfo is not validated"
 fi
+
+# --- The launcher hands its arguments on.
+version="$("$usr/games/brimvale" --version)" || fail "the installed game's --version failed"
+[[ "$version" == "brimvale 1.0.0" ]] || fail "the installed game's --version said \"$version\""
 
 # --- A missing data file: the same message and status as in a checkout.
 empty="$shots/empty"

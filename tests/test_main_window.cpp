@@ -1,4 +1,5 @@
 // The game shell driven frame by frame: start-up, the static scene, quitting.
+#include "command_line.h"
 #include "main-window.h"
 #include "reaction.h"
 #include "support.h"
@@ -621,10 +622,11 @@ struct ProgramRun {
     std::string out, err;
 };
 
-ProgramRun run_game_in(const std::filesystem::path& dir, const std::string& environment = {}) {
+ProgramRun run_game_in(const std::filesystem::path& dir, const std::string& environment = {},
+                       const std::string& arguments = {}) {
     const auto out = dir / "stdout.txt", err = dir / "stderr.txt";
-    const std::string command = "cd '" + dir.string() + "' && " + environment + "'" + BRIMVALE_GAME + "' >'" + out.string() + "' 2>'" +
-                                err.string() + "' </dev/null";
+    const std::string command = "cd '" + dir.string() + "' && " + environment + "'" + BRIMVALE_GAME + "' " + arguments +
+                                " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
     ProgramRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -654,6 +656,36 @@ TEST(Program, MissingDataFilesEndItWithStatusOneAndTheFilesName) {
     EXPECT_NE(no_sheet.out.find("Unable to load spritesheet image: assets/goat_walk.png\n"), std::string::npos)
         << no_sheet.out;
     EXPECT_FALSE(no_sheet.err.empty());
+    std::filesystem::remove_all(dir);
+}
+
+// --help and --version answer on standard output; anything the game does not
+// know ends it with status 2 and the usage on standard error before the
+// start-up warnings and before any window opens (the stand-in font library
+// would have both show).
+TEST(Program, CommandLineAnswersOrRefusesBeforeAnyWindowOpens) {
+    const auto dir = std::filesystem::temp_directory_path() / ("brimvale-command-line-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto log = dir / "windows.txt";
+    const std::string environment = std::string("LD_PRELOAD='") + BRIMVALE_NO_FONT_LIBRARY +
+                                    "' ASAN_OPTIONS=verify_asan_link_order=0 BRIMVALE_WINDOW_LOG='" + log.string() +
+                                    "' ";
+    const ProgramRun help = run_game_in(dir, environment, "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, usage());
+    EXPECT_EQ(help.err, "");
+    const ProgramRun version = run_game_in(dir, environment, "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "brimvale 1.0.0\n");
+    for (const auto& [arguments, problem] : {std::pair{"--fullscreen --bogus", "unknown option '--bogus'"},
+                                             std::pair{"--window 12", "unexpected argument '12'"}}) {
+        const ProgramRun wrong = run_game_in(dir, environment, arguments);
+        EXPECT_EQ(wrong.status, 2) << arguments;
+        EXPECT_EQ(wrong.out, "") << arguments;
+        EXPECT_EQ(wrong.err, std::string("brimvale: ") + problem + "\n" + usage()) << arguments;
+    }
+    EXPECT_FALSE(std::filesystem::exists(log));
     std::filesystem::remove_all(dir);
 }
 

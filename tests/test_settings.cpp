@@ -1,5 +1,6 @@
-// The player's saved settings: the settings file's text, the file itself on a
-// temporary config directory, and which choice wins.
+// The player's saved settings and the command line: the settings file's text,
+// the file itself on a temporary config directory, and which choice wins.
+#include "command_line.h"
 #include "platform/settings_file.h"
 #include "settings.h"
 
@@ -207,6 +208,54 @@ TEST_F(SettingsFileTest, ALinkedFileIsWrittenWhereItPointsWithItsPermissions) {
     EXPECT_EQ(read(), "fullscreen=true\n");
     EXPECT_EQ(std::filesystem::status(elsewhere).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// ---- The command line ----
+
+CommandLine parse(std::vector<const char*> arguments) { return parse_command_line(arguments); }
+
+TEST(CommandLine, OptionsChooseForTheRun) {
+    using Action = CommandLine::Action;
+    struct Case {
+        std::vector<const char*> arguments;
+        Action action;
+        Settings settings;
+    };
+    const std::vector<Case> table{
+        {{}, Action::play, {}},
+        {{"--fullscreen", "--no-subtitles"}, Action::play, {true, false}},
+        {{"--subtitles", "--window"}, Action::play, {false, true}},
+        {{"--fullscreen", "--window"}, Action::play, {false, {}}},  // the last of two opposites
+        {{"--version"}, Action::version, {}},
+        {{"--version", "--help"}, Action::help, {}},
+        {{"--help", "--version"}, Action::help, {}},
+    };
+    for (const Case& c : table) {
+        const CommandLine command = parse(c.arguments);
+        EXPECT_EQ(command.action, c.action) << c.arguments.size();
+        EXPECT_EQ(command.settings, c.settings) << c.arguments.size();
+    }
+}
+
+TEST(CommandLine, AnythingElseIsWrongAndNamed) {
+    const std::vector<std::pair<std::vector<const char*>, std::string>> table{
+        {{"--full-screen"}, "unknown option '--full-screen'"},
+        {{"-h"}, "unknown option '-h'"},
+        {{"--help", "5"}, "unexpected argument '5'"},
+        {{"--fullscreen="}, "unknown option '--fullscreen='"},
+        {{""}, "unexpected argument ''"},
+    };
+    for (const auto& [arguments, problem] : table) {
+        const CommandLine command = parse(arguments);
+        EXPECT_EQ(command.action, CommandLine::Action::wrong);
+        EXPECT_EQ(command.problem, problem);
+    }
+}
+
+TEST(CommandLine, UsageNamesEveryOptionAndTheVersionIsTheProjects) {
+    for (const char* option : {"--help", "--version", "--fullscreen", "--window", "--subtitles", "--no-subtitles"})
+        EXPECT_NE(usage().find(option), std::string::npos) << option;
+    EXPECT_EQ(version_line(), "brimvale 1.0.0");
 }
 
 }  // namespace
