@@ -56,6 +56,24 @@ bool contains_ignoring_case(std::string_view text, std::string_view part) {
     return !std::ranges::search(text, part, {}, lower, lower).empty();
 }
 
+// SDL picks OpenGL first. Where that OpenGL is drawn by the processor
+// (Mesa's llvmpipe, softpipe or swrast: no GPU), scaling the frame through it
+// costs several times what SDL's software renderer on the window's own pixels
+// does, so that one takes over. A player's own SDL_RENDER_DRIVER or
+// SDL_FRAMEBUFFER_ACCELERATION wins, and a window system that has no pixels of
+// its own for a window keeps OpenGL.
+RendererPtr make_renderer(SDL_Window* window) {
+    RendererPtr first(SDL_CreateRenderer(window, -1, 0));
+    const bool player_chose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) || SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    if (!first) return first;
+    if (choose_renderer(renderer_name(first.get()), gl_renderer_of(first.get()), player_chose) == RendererChoice::keep)
+        return first;
+    first.reset();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    RendererPtr software(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    return software ? std::move(software) : RendererPtr(SDL_CreateRenderer(window, -1, 0));
+}
+
 }  // namespace
 
 RendererChoice choose_renderer(std::string_view renderer, std::string_view gl_renderer, bool player_chose) {
@@ -79,22 +97,7 @@ Display::Display(int frame_width, int frame_height, const std::string& caption, 
     impl_->window.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                          flags));
     if (!impl_->window) throw FatalError(std::string("cannot open the window: ") + SDL_GetError());
-    SDL_Window* window = impl_->window.get();
-    impl_->renderer.reset(SDL_CreateRenderer(window, -1, 0));
-    // SDL picks OpenGL first. Where that OpenGL is drawn by the processor
-    // (Mesa's llvmpipe, softpipe or swrast: no GPU), scaling the frame through
-    // it costs several times what SDL's software renderer on the window's own
-    // pixels does, so that one takes over. A player's own SDL_RENDER_DRIVER or
-    // SDL_FRAMEBUFFER_ACCELERATION wins, and a window system that has no
-    // pixels of its own for a window keeps OpenGL.
-    const bool player_chose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) || SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-    if (impl_->renderer && choose_renderer(renderer_name(impl_->renderer.get()), gl_renderer_of(impl_->renderer.get()),
-                                           player_chose) == RendererChoice::software) {
-        impl_->renderer.reset();
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        impl_->renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
-        if (!impl_->renderer) impl_->renderer.reset(SDL_CreateRenderer(window, -1, 0));
-    }
+    impl_->renderer = make_renderer(impl_->window.get());
     if (!impl_->renderer) throw FatalError(std::string("cannot open the window's renderer: ") + SDL_GetError());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_RenderSetLogicalSize(impl_->renderer.get(), frame_width, frame_height);
