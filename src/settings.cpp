@@ -16,9 +16,7 @@ struct Key {
 };
 constexpr std::array<Key, 2> keys{{{Setting::full_screen, "fullscreen"}, {Setting::subtitles, "subtitles"}}};
 
-std::string_view name_of(Setting setting) {
-    return std::ranges::find(keys, setting, &Key::setting)->name;
-}
+std::string_view name_of(Setting setting) { return std::ranges::find(keys, setting, &Key::setting)->name; }
 
 std::optional<bool>& field(Settings& settings, Setting setting) {
     return setting == Setting::full_screen ? settings.full_screen : settings.subtitles;
@@ -114,7 +112,8 @@ void SettingsText::set(Setting setting, bool value) {
     };
     const auto first = std::ranges::find_if(lines_, is_ours);
     if (first == lines_.end()) {
-        if (lines_.empty()) lines_.emplace_back("# Brimvale's settings: true or false. Options on the command line win.");
+        if (lines_.empty())
+            lines_.emplace_back("# Brimvale's settings: true or false. Options on the command line win.");
         lines_.push_back(line_of(setting, value));
     } else {
         *first = line_of(setting, value);

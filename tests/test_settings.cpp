@@ -35,7 +35,7 @@ TEST(SettingsText, ReadsOurKeysAndLeavesEverythingElseAlone) {
         {"fullscreen=true\nsubtitles=false\n", {true, false}, 0},
         {"  FullScreen = Yes \r\nsubtitles=ON", {true, true}, 0},  // spaces, case, CRLF, no last newline
         {"# mine\n\n; also mine\n[brimvale]\nvolume=11\nfullscreen=0\n", {false, {}}, 0},
-        {"fullscreen=true\nfullscreen=false\n", {false, {}}, 0},   // the last line counts
+        {"fullscreen=true\nfullscreen=false\n", {false, {}}, 0},  // the last line counts
         {"fullscreen=maybe\nsubtitles=1\n", {{}, true}, 1},       // a bad value: the default holds
         {"subtitles=true\n\x01\xff garbage\nfullscreen=on\n", {true, true}, 2},
         {"=true\n", {}, 1},
