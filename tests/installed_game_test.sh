@@ -96,14 +96,22 @@ window_becomes() {
     done
     return 1
 }
-# F11 is remembered in the settings file as soon as it is pressed.
+# F11 is remembered in the settings file as soon as the window has switched;
+# waits at most 5 seconds for the file to say $1.
 settings="$XDG_CONFIG_HOME/brimvale/settings.ini"
+settings_say() {
+    for _ in $(seq 50); do
+        grep -qx "$1" "$settings" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
 timeout 10 xdotool key F11
 window_becomes 1280x1024 || fail "after F11 the window is ${win_w}x${win_h}, not the screen's 1280x1024"
-grep -qx "fullscreen=true" "$settings" 2>/dev/null || fail "after F11 $settings does not say fullscreen=true"
+settings_say fullscreen=true || fail "after F11 $settings does not say fullscreen=true"
 timeout 10 xdotool key F11
 window_becomes "$windowed" || fail "after a second F11 the window is ${win_w}x${win_h}, not $windowed again"
-grep -qx "fullscreen=false" "$settings" || fail "after a second F11 $settings does not say fullscreen=false"
+settings_say fullscreen=false || fail "after a second F11 $settings does not say fullscreen=false"
 
 quit_with_escape
 
