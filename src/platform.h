@@ -2,7 +2,7 @@
 // SDL about anything other than drawing. Each concern has its own file under
 // platform/: the seams that tests replace (clocks, random source, sound), the
 // audio device, the checks that refuse absurd data files, the window, the event pump, text conversion, the frame limiter,
-// the frame loop and the libraries' start-up.
+// the frame loop, where the player's settings file lives, and the libraries' start-up.
 #pragma once
 
 #include "platform/audio.h"
@@ -12,5 +12,6 @@
 #include "platform/frame_limiter.h"
 #include "platform/main_loop.h"
 #include "platform/seams.h"
+#include "platform/settings_file.h"
 #include "platform/system.h"
 #include "platform/text.h"

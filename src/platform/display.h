@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct SDL_Surface;
 
@@ -14,8 +15,9 @@ namespace brimvale::platform {
 // pixel art stays crisp at any window size.
 class Display {
 public:
-    // Throws FatalError when the window cannot be opened.
-    Display(int frame_width, int frame_height, const std::string& caption);
+    // Opens the window, in full screen when `full_screen` is set. Throws
+    // FatalError when the window cannot be opened.
+    Display(int frame_width, int frame_height, const std::string& caption, bool full_screen = false);
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
@@ -36,6 +38,14 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// Which renderer draws the frame into the window: the one SDL made first
+// (`keep`), or SDL's software renderer with the window's own pixels. `renderer`
+// is the name of the renderer SDL made ("opengl", "software", ...), `gl_renderer`
+// its OpenGL driver's GL_RENDERER text (empty without OpenGL), and `player_chose`
+// whether the player set SDL_RENDER_DRIVER or SDL_FRAMEBUFFER_ACCELERATION.
+enum class RendererChoice { keep, software };
+RendererChoice choose_renderer(std::string_view renderer, std::string_view gl_renderer, bool player_chose);
 
 // The pixel format (an SDL_PixelFormatEnum) that pictures are converted to so
 // that drawing them needs no conversion. Throws FatalError while no window is open.

@@ -28,8 +28,10 @@ struct Display::Impl {
 
 // Through WebGL where the browser has it (SDL's choice): uploading the frame
 // as a texture costs the page's main thread less than drawing it into a 2D
-// canvas, which SDL's renderer falls back to otherwise.
-Display::Display(int frame_width, int frame_height, const std::string& caption) : impl_(std::make_unique<Impl>()) {
+// canvas, which SDL's renderer falls back to otherwise. A page never starts
+// in full screen: browsers allow it only on the player's own key or click.
+Display::Display(int frame_width, int frame_height, const std::string& caption, bool)
+    : impl_(std::make_unique<Impl>()) {
     impl_->window.reset(SDL_CreateWindow(caption.c_str(), 0, 0, frame_width, frame_height, 0));
     if (!impl_->window) throw FatalError(std::string("cannot open the window: ") + SDL_GetError());
     impl_->renderer.reset(SDL_CreateRenderer(impl_->window.get(), -1, 0));
