@@ -49,9 +49,8 @@ flags_libpng=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS
 flags_freetype=(-DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON
                 -DFT_DISABLE_BROTLI=ON)
 # No threads, so the page needs no cross-origin isolation; none of the
-# subsystems the game never uses. SDL blits the frame's pictures and shows
-# the frame every frame: built for speed.
-flags_sdl2=(-DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+# subsystems the game never uses.
+flags_sdl2=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
             -DSDL_PTHREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF)
 # PNG only, through the libpng above (as Debian's own build does).
 flags_sdl2_image=(-DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF
@@ -159,7 +158,7 @@ declare -A version=()
 # lines aside), the ICU build file, the compiler and the sources' versions.
 key_text="$(sed '/^# End of the recipe/q' "$0" | cat - "$recipe_dir/web-icu/CMakeLists.txt" |
             grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$'
-            emcc --version | head -n1)"
+            emcc --version | sed -n 1p)"
 for name in "${libraries[@]}"; do
     version[$name]="$(source_version "${source_package[$name]}")"
     [[ -n "${version[$name]}" ]] || { say "no source package ${source_package[$name]} in Debian's index"; exit 1; }
