@@ -39,7 +39,11 @@ def main():
         print("web-font: the font lacks " + ", ".join(f"U+{c:04X}" for c in missing), file=sys.stderr)
 
     options = subset.Options()
-    options.layout_features = ["*"]
+    # The web build's font library draws without text shaping (no HarfBuzz):
+    # the substitution and positioning tables, and the hundreds of glyphs
+    # that only they reach, would never be read.
+    options.layout_features = []
+    options.drop_tables += ["GSUB", "GPOS", "BASE"]
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
     options.notdef_outline = True
