@@ -51,9 +51,11 @@ std::string renderer_name(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "";
 }
 
+// Plain std::search: clang 14 (the fuzz build) cannot compile libstdc++'s
+// std::ranges::search over string views.
 bool contains_ignoring_case(std::string_view text, std::string_view part) {
-    const auto lower = [](unsigned char c) { return std::tolower(c); };
-    return !std::ranges::search(text, part, {}, lower, lower).empty();
+    const auto same = [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); };
+    return !part.empty() && std::search(text.begin(), text.end(), part.begin(), part.end(), same) != text.end();
 }
 
 // SDL picks OpenGL first. Where that OpenGL is drawn by the processor
