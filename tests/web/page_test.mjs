@@ -1,8 +1,10 @@
 // Plays the web build in Debian's headless chromium, as a player would, and
 // checks the page from screenshots: the start screen, the green field and the
-// fence, a wrong answer's red X, the end message after Escape, no error on the
-// console; and that a missing data file ends in a readable message. Prints the
-// page's download size and start-up times (figures, never asserted).
+// fence, a wrong answer's red X, full screen and Escape there, the end message
+// after Escape, no error on the console; that a browser keeping the sound
+// suspended gets the game without sound; and that a missing data file ends in
+// a readable message. Prints the page's download size, start-up times and
+// frame time (figures, never asserted).
 //
 // Usage: node page_test.mjs URL SHOTS_FOLDER PAGE_FOLDER
 // CHROMIUM names the browser (default /usr/bin/chromium); nothing is downloaded.
@@ -27,8 +29,10 @@ const browser = await puppeteer.launch({
   headless: true,
   userDataDir: profile,
   defaultViewport: { ...frame, deviceScaleFactor: 1 },
-  // Without a GPU, chromium's WebGL needs SwiftShader; the game draws through
-  // a 2D canvas, but SDL still asks whether WebGL is there.
+  // The game draws through WebGL, which chromium gives a machine without a GPU
+  // only through SwiftShader (without it, reading pixels back for a screenshot
+  // stalls). Not --disable-gpu: that leaves no WebGL, and the page would be
+  // tested on SDL's fallback instead of what players get.
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
          '--disable-component-update', '--disable-sync', '--no-first-run', '--no-default-browser-check'],
 });
