@@ -8,9 +8,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <iostream>
-#include <optional>
 
 namespace brimvale {
 
@@ -30,53 +28,6 @@ SurfacePtr make_frame_surface() {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, screen_width, screen_height, 32, platform::display_format()));
     if (!surface) throw FatalError(std::string("cannot create the frame: ") + SDL_GetError());
     return surface;
-}
-
-// Whether `line` has a pixel that shows.
-bool has_ink(SDL_Surface* line) {
-    SDL_LockSurface(line);
-    bool ink = false;
-    for (int y = 0; y < line->h && !ink; ++y) {
-        const auto* row = static_cast<const Uint8*>(line->pixels) + static_cast<std::ptrdiff_t>(y) * line->pitch;
-        for (int x = 0; x < line->w && !ink; ++x) {
-            Uint32 pixel = 0;
-            std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * line->format->BytesPerPixel,
-                        line->format->BytesPerPixel);
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(pixel, line->format, &r, &g, &b, &a);
-            ink = a != 0;
-        }
-    }
-    SDL_UnlockSurface(line);
-    return ink;
-}
-
-// Why the font cannot draw the characters the game always needs, or nothing:
-// every digit (the countdown, the answers) and every letter of the question
-// must be in the font and leave ink.
-std::optional<std::string> font_draw_problem(TTF_Font* font) {
-    const std::string needed = std::string("0123456789") + Game::question;
-    for (const char c : needed) {
-        if (c == ' ') continue;
-        const std::string glyph_name = std::string("'") + c + "' ";
-        if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) return glyph_name + "is missing";
-        SurfacePtr glyph(TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), SDL_Color{0, 0, 0, 255}));
-        if (!glyph) return glyph_name + "cannot be drawn: " + TTF_GetError();
-        if (!has_ink(glyph.get())) return glyph_name + "shows nothing";
-    }
-    return std::nullopt;
-}
-
-// A font file that is cut short may still open and then draw nothing at all:
-// such a font counts as unreadable, rather than a game with invisible text.
-// Outlines are what a damaged file loses, so they are drawn unhinted: the
-// font's hinting program would cost more than all the rest of start-up's text.
-void check_font_draws(TTF_Font* font) {
-    const int hinting = TTF_GetFontHinting(font);
-    TTF_SetFontHinting(font, TTF_HINTING_NONE);
-    const auto problem = font_draw_problem(font);
-    TTF_SetFontHinting(font, hinting);  // which also empties the font's glyph cache
-    if (problem) throw FatalError(std::string("cannot draw with font ") + font_file + ": " + *problem);
 }
 
 FontPtr open_font(int size) {
@@ -152,7 +103,7 @@ Game::Game(bool fonts_available, PresentHook hook, bool sound_available)
     present();
     // The font file is checked for ink once, through the smaller font, while
     // the player already has the green field to look at.
-    check_font_draws(font2.get());
+    check_font_draws(font2.get(), std::string("0123456789") + question, font_file);
 
     vertical_fence = picture("vertical_fence.png", top_left_pixel, 2);
     horizontal_fence = picture("horizontal_fence.png", top_left_pixel, 2);

@@ -1,6 +1,57 @@
 #include "text_line.h"
 
+#include <cstddef>
+#include <cstring>
+#include <optional>
+
 namespace brimvale {
+
+namespace {
+
+// Whether `line` has a pixel that shows.
+bool has_ink(SDL_Surface* line) {
+    SDL_LockSurface(line);
+    bool ink = false;
+    for (int y = 0; y < line->h && !ink; ++y) {
+        const auto* row = static_cast<const Uint8*>(line->pixels) + static_cast<std::ptrdiff_t>(y) * line->pitch;
+        for (int x = 0; x < line->w && !ink; ++x) {
+            Uint32 pixel = 0;
+            std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * line->format->BytesPerPixel,
+                        line->format->BytesPerPixel);
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(pixel, line->format, &r, &g, &b, &a);
+            ink = a != 0;
+        }
+    }
+    SDL_UnlockSurface(line);
+    return ink;
+}
+
+// Why the font cannot draw every character of `needed`, or nothing: each must
+// be in the font and leave ink.
+std::optional<std::string> font_draw_problem(TTF_Font* font, std::string_view needed) {
+    for (const char c : needed) {
+        if (c == ' ') continue;
+        const std::string glyph_name = std::string("'") + c + "' ";
+        if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) return glyph_name + "is missing";
+        SurfacePtr glyph(TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), SDL_Color{0, 0, 0, 255}));
+        if (!glyph) return glyph_name + "cannot be drawn: " + TTF_GetError();
+        if (!has_ink(glyph.get())) return glyph_name + "shows nothing";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Outlines are what a damaged file loses, so they are drawn unhinted: the
+// font's hinting program would cost more than all the rest of start-up's text.
+void check_font_draws(TTF_Font* font, std::string_view needed, const std::string& font_file) {
+    const int hinting = TTF_GetFontHinting(font);
+    TTF_SetFontHinting(font, TTF_HINTING_NONE);
+    const auto problem = font_draw_problem(font, needed);
+    TTF_SetFontHinting(font, hinting);  // which also empties the font's glyph cache
+    if (problem) throw FatalError(std::string("cannot draw with font ") + font_file + ": " + *problem);
+}
 
 SDL_Surface* TextLine::render(TTF_Font* font, const std::string& text, Colour colour) {
     if (rendered_once_ && font == font_ && text == text_ && colour == colour_) return line_.get();

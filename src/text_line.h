@@ -1,10 +1,12 @@
-// One line of text as the font library renders it, kept from frame to frame.
+// One line of text as the font library renders it, kept from frame to frame,
+// and the check that a font draws at all.
 #pragma once
 
 #include "sdl_handles.h"
 #include "types.h"
 
 #include <string>
+#include <string_view>
 
 namespace brimvale {
 
@@ -25,5 +27,11 @@ private:
     Colour colour_;
     SurfacePtr line_;
 };
+
+// A font file that is cut short may still open and then draw nothing at all:
+// such a font counts as unreadable, rather than a game with invisible text.
+// Throws FatalError naming `font_file` unless every character of `needed`
+// (ASCII) is in `font` and leaves ink.
+void check_font_draws(TTF_Font* font, std::string_view needed, const std::string& font_file);
 
 }  // namespace brimvale

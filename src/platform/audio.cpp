@@ -13,6 +13,8 @@ namespace brimvale::platform {
 
 namespace {
 
+SoundPlayer* open_mixer_player = nullptr;
+
 // Whole milliseconds that `bytes` of samples in `format` play for.
 std::uint32_t duration_ms(Uint32 bytes, SDL_AudioFormat format, int channels, int frequency) {
     const std::uint64_t bytes_per_second = static_cast<std::uint64_t>(SDL_AUDIO_BITSIZE(format) / 8) *
@@ -45,11 +47,11 @@ class MixerPlayer final : public SoundPlayer {
 public:
     MixerPlayer() {
         Mix_AllocateChannels(16);
-        set_device_player(this);
+        open_mixer_player = this;
     }
 
     ~MixerPlayer() override {
-        set_device_player(nullptr);
+        open_mixer_player = nullptr;
         Mix_HaltChannel(-1);
         playing_.clear();
         Mix_CloseAudio();
@@ -108,8 +110,6 @@ std::optional<std::uint32_t> wav_duration_ms(const std::string& path) {
     return duration_ms(length, format.format, format.channels, format.freq);
 }
 
-void play_file(const std::string& path) { sound().play(sound().load(path)); }
-
 SoundPlayer& silent_player() {
     static SilentPlayer player;
     return player;
@@ -119,5 +119,7 @@ std::unique_ptr<SoundPlayer> open_mixer() {
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return nullptr;
     return std::make_unique<MixerPlayer>();
 }
+
+SoundPlayer& device_player() { return open_mixer_player ? *open_mixer_player : silent_player(); }
 
 }  // namespace brimvale::platform

@@ -1,8 +1,8 @@
-// The audio device: SDL_mixer's player while the mixer is open, and a silent
-// player that stands in for it when sound is unavailable.
+// Sound: a voice line in memory, the players that play it (SDL_mixer's while
+// the mixer is open, and a silent one that stands in for it when sound is
+// unavailable), and the device's own player. The game reaches the player
+// through platform::sound() (seams.h), where tests put their own.
 #pragma once
-
-#include "platform/seams.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,8 +11,54 @@
 
 namespace brimvale::platform {
 
-// Loads a voice line and plays it once, keeping no hold on it: it plays to its end.
-void play_file(const std::string& path);
+// A voice line loaded into memory. Copies share the same samples. A sound that
+// has started keeps playing to its end even when every copy is gone.
+class Sound {
+public:
+    Sound() = default;
+    Sound(std::string path, std::shared_ptr<void> samples, std::uint32_t duration_ms = 0)
+        : path_(std::move(path)), samples_(std::move(samples)), duration_ms_(duration_ms) {}
+    const std::string& path() const { return path_; }
+    const std::shared_ptr<void>& samples() const { return samples_; }
+    // How long the line lasts, in milliseconds, whether or not it is heard.
+    std::uint32_t duration_ms() const { return duration_ms_; }
+
+private:
+    std::string path_;
+    std::shared_ptr<void> samples_;
+    std::uint32_t duration_ms_ = 0;
+};
+
+// The latest line a player started. `number` counts the starts (0: none yet),
+// so that the same line started twice in a row is told apart.
+struct StartedLine {
+    std::string path;
+    std::uint32_t duration_ms = 0;
+    std::uint64_t number = 0;
+};
+
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    // Reads a WAV file (path relative to the working directory). Throws
+    // FatalError naming the file when it cannot be read.
+    virtual Sound load(const std::string& path) = 0;
+    // Plays once, no looping, on any free channel; returns at once.
+    virtual void play(const Sound& sound) = 0;
+    // Whether any sound is still playing.
+    virtual bool busy() = 0;
+    // What play() started last, heard or not: the game shows its subtitle.
+    const StartedLine& latest_start() const { return latest_start_; }
+
+protected:
+    // Every player's play() notes the line here, also when nothing is heard.
+    void note_start(const Sound& sound) {
+        latest_start_ = {sound.path(), sound.duration_ms(), latest_start_.number + 1};
+    }
+
+private:
+    StartedLine latest_start_;
+};
 
 // How long a WAV file plays, in milliseconds; nothing when it cannot be read
 // (SDL_GetError() then says why).
@@ -23,9 +69,12 @@ std::optional<std::uint32_t> wav_duration_ms(const std::string& path);
 // same way.
 SoundPlayer& silent_player();
 
-// Opens the mixer and makes its player the one sound() gives; null when no
-// audio device could be opened. Destroying it halts every channel and closes
-// the mixer again.
+// Opens the mixer; null when no audio device could be opened. While it lives
+// its player is the device's; destroying it halts every channel and closes the
+// mixer again.
 std::unique_ptr<SoundPlayer> open_mixer();
+
+// The mixer's player while the mixer is open, else the silent one.
+SoundPlayer& device_player();
 
 }  // namespace brimvale::platform

@@ -1,7 +1,5 @@
 #include "platform/seams.h"
 
-#include "platform/audio.h"
-
 #include <SDL.h>
 
 #include <chrono>
@@ -52,8 +50,6 @@ Seams& overrides() {
     return seams;
 }
 
-SoundPlayer* device_player = nullptr;
-
 }  // namespace
 
 Mt19937Random::Mt19937Random() {
@@ -71,10 +67,10 @@ PerformanceCounter& performance_counter() { return overrides().counter ? *overri
 RandomSource& random() { return overrides().random ? *overrides().random : process_random(); }
 SoundPlayer& sound() {
     if (overrides().sound) return *overrides().sound;
-    return device_player ? *device_player : silent_player();
+    return device_player();
 }
 
-void set_device_player(SoundPlayer* player) { device_player = player; }
+void play_file(const std::string& path) { sound().play(sound().load(path)); }
 
 ScopedSeams::ScopedSeams(const Seams& replacement) : previous_(overrides()) {
     Seams& now = overrides();

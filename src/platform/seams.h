@@ -5,8 +5,9 @@
 // depends on chance.
 #pragma once
 
+#include "platform/audio.h"
+
 #include <cstdint>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,55 +62,6 @@ private:
     std::mt19937 engine_;
 };
 
-// A voice line loaded into memory. Copies share the same samples. A sound that
-// has started keeps playing to its end even when every copy is gone.
-class Sound {
-public:
-    Sound() = default;
-    Sound(std::string path, std::shared_ptr<void> samples, std::uint32_t duration_ms = 0)
-        : path_(std::move(path)), samples_(std::move(samples)), duration_ms_(duration_ms) {}
-    const std::string& path() const { return path_; }
-    const std::shared_ptr<void>& samples() const { return samples_; }
-    // How long the line lasts, in milliseconds, whether or not it is heard.
-    std::uint32_t duration_ms() const { return duration_ms_; }
-
-private:
-    std::string path_;
-    std::shared_ptr<void> samples_;
-    std::uint32_t duration_ms_ = 0;
-};
-
-// The latest line a player started. `number` counts the starts (0: none yet),
-// so that the same line started twice in a row is told apart.
-struct StartedLine {
-    std::string path;
-    std::uint32_t duration_ms = 0;
-    std::uint64_t number = 0;
-};
-
-class SoundPlayer {
-public:
-    virtual ~SoundPlayer() = default;
-    // Reads a WAV file (path relative to the working directory). Throws
-    // FatalError naming the file when it cannot be read.
-    virtual Sound load(const std::string& path) = 0;
-    // Plays once, no looping, on any free channel; returns at once.
-    virtual void play(const Sound& sound) = 0;
-    // Whether any sound is still playing.
-    virtual bool busy() = 0;
-    // What play() started last, heard or not: the game shows its subtitle.
-    const StartedLine& latest_start() const { return latest_start_; }
-
-protected:
-    // Every player's play() notes the line here, also when nothing is heard.
-    void note_start(const Sound& sound) {
-        latest_start_ = {sound.path(), sound.duration_ms(), latest_start_.number + 1};
-    }
-
-private:
-    StartedLine latest_start_;
-};
-
 // Replacements for the real seams. A null member leaves the current one in place.
 struct Seams {
     WallClock* clock = nullptr;
@@ -137,8 +89,8 @@ private:
     Seams previous_;
 };
 
-// The player that sound() gives when no test has put its own in place: the
-// mixer's while it is open, else a silent one. Only the audio device sets it.
-void set_device_player(SoundPlayer* player);
+// Loads a voice line through sound() and plays it once, keeping no hold on it:
+// it plays to its end.
+void play_file(const std::string& path);
 
 }  // namespace brimvale::platform
