@@ -30,13 +30,7 @@ SurfacePtr make_frame_surface() {
     return surface;
 }
 
-FontPtr open_font(int size) {
-    if (auto problem = platform::font_problem(font_file))
-        throw FatalError(std::string("cannot open font ") + font_file + ": " + *problem);
-    FontPtr font(TTF_OpenFont(font_file, size));
-    if (!font) throw FatalError(std::string("cannot open font ") + font_file + ": " + TTF_GetError());
-    return font;
-}
+FontPtr open_font(int size) { return platform::load_font(font_file, size); }
 
 SurfacePtr picture(const std::string& name, const ColourKey& key, double scale) {
     return load_image(name, key, scale).image;
@@ -103,7 +97,7 @@ Game::Game(bool fonts_available, PresentHook hook, bool sound_available)
     present();
     // The font file is checked for ink once, through the smaller font, while
     // the player already has the green field to look at.
-    check_font_draws(font2.get(), std::string("0123456789") + question, font_file);
+    check_font_draws(font2.get(), std::string("0123456789") + question, platform::full_path(font_file));
 
     vertical_fence = picture("vertical_fence.png", top_left_pixel, 2);
     horizontal_fence = picture("horizontal_fence.png", top_left_pixel, 2);

@@ -590,7 +590,8 @@ TEST(Program, MissingDataFilesEndItWithStatusOneAndTheFilesName) {
     // The font is the first file opened from the working directory.
     ProgramRun no_font = run_game_in(dir);
     EXPECT_EQ(no_font.status, 1);
-    EXPECT_NE(no_font.err.find("assets/Minecraft.ttf"), std::string::npos) << no_font.err;
+    // Named by its full path: an installed game's player would not know where a relative one lies.
+    EXPECT_NE(no_font.err.find((dir / "assets/Minecraft.ttf").string()), std::string::npos) << no_font.err;
 
     // The goat sheet has a message of its own, on standard output.
     std::filesystem::copy_file("assets/Minecraft.ttf", dir / "assets/Minecraft.ttf");
@@ -598,7 +599,7 @@ TEST(Program, MissingDataFilesEndItWithStatusOneAndTheFilesName) {
     EXPECT_EQ(no_sheet.status, 1);
     EXPECT_NE(no_sheet.out.find("Unable to load spritesheet image: assets/goat_walk.png\n"), std::string::npos)
         << no_sheet.out;
-    EXPECT_FALSE(no_sheet.err.empty());
+    EXPECT_NE(no_sheet.err.find((dir / "assets/goat_walk.png").string()), std::string::npos) << no_sheet.err;
     std::filesystem::remove_all(dir);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/data_files.h"
 
+#include "types.h"
+
 #include <SDL.h>
 
 #include <array>
@@ -376,10 +378,13 @@ OpenFile open_font_file(const std::filesystem::path& path) {
     return {std::move(rw), std::nullopt};
 }
 
-std::optional<std::string> font_problem(const std::filesystem::path& path) { return open_font_file(path).problem; }
-
-std::optional<std::string> voice_line_problem(const std::filesystem::path& path) {
-    return read_voice_line(path).problem;
+FontPtr load_font(const std::filesystem::path& path, int size) {
+    const std::string failure = "cannot open font " + full_path(path) + ": ";
+    OpenFile file = open_font_file(path);
+    if (file.problem) throw FatalError(failure + *file.problem);
+    FontPtr font(TTF_OpenFontRW(file.stream.release(), 1, size));
+    if (!font) throw FatalError(failure + TTF_GetError());
+    return font;
 }
 
 std::string full_path(const std::filesystem::path& path) {

@@ -87,9 +87,9 @@ FileContents read_sheet(const std::filesystem::path& path, int min_width = 0, in
 OpenFile open_font_file(const std::filesystem::path& path);
 FileContents read_voice_line(const std::filesystem::path& path);
 
-// The checks above for the file at `path`, or nothing when it may be used.
-std::optional<std::string> font_problem(const std::filesystem::path& path);
-std::optional<std::string> voice_line_problem(const std::filesystem::path& path);
+// The font file at `path` opened at `size` pixels, once it has passed its
+// checks. Throws FatalError naming the file by its full path when it cannot be used.
+FontPtr load_font(const std::filesystem::path& path, int size);
 
 // `path` as a player should see it in a message: absolute, so that it says
 // where to look whatever the working directory was.
