@@ -127,6 +127,12 @@ bool Game::frame(const std::vector<Event>& frame_events) {
     events = frame_events;
     const auto toggles = std::erase_if(events, toggles_full_screen);
     for (std::size_t i = 0; i < toggles; ++i) display->toggle_full_screen();
+    // The system's request to end the game is obeyed at once, also in the frames
+    // that wait for a voice line and lose every key and the close button.
+    if (std::ranges::any_of(events, [](const Event& e) { return std::holds_alternative<TerminateRequest>(e); })) {
+        going = false;
+        return false;
+    }
     const PlayState state = play_state();
     // The won and picture-question states let their voice line finish: the
     // whole frame is skipped and its keys are lost, Escape included.

@@ -36,7 +36,8 @@ public:
 
     // One frame after the limiter has waited: handles `events`, moves the
     // goats, draws every layer and presents. Gives false for a frame that was
-    // skipped (nothing drawn).
+    // skipped (nothing drawn), as is the one that carries the system's request
+    // to end the game, which clears `going` at once.
     bool frame(const std::vector<Event>& events);
 
     static constexpr int fps = 60;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include <unistd.h>
 
 using namespace brimvale;
@@ -121,6 +123,23 @@ TEST_F(EventsTest, KeysTheShellTellsApart) {
     EXPECT_NE(press(events[2]).name, "return");
     EXPECT_EQ(press(events[5]).name, "left");
     EXPECT_TRUE(std::holds_alternative<QuitRequest>(events.back()));
+}
+
+// The system's request to end the game is an event of its own, never the
+// window's close button, and it is taken once. raise() sends it to this very
+// thread, which the running libraries have told to hold it for the event pump.
+TEST_F(EventsTest, TheSystemsRequestToEndIsAnEventOfItsOwn) {
+    const platform::ProcessSignals signals;
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        key_down(SDLK_a);
+        ASSERT_EQ(::raise(signal), 0);
+        auto events = platform::take_events();
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(press(events[0]).name, "a");
+        EXPECT_TRUE(std::holds_alternative<TerminateRequest>(events[1]));
+        EXPECT_TRUE(platform::take_events().empty());
+    }
 }
 
 TEST(Utf8, RoundTripsAnyScript) {

@@ -1,5 +1,6 @@
 #include "platform/events.h"
 
+#include "platform/signals.h"
 #include "platform/text.h"
 
 #include <SDL.h>
@@ -76,6 +77,7 @@ std::vector<Event> take_events() {
             break;
         }
     }
+    if (termination_requested()) events.emplace_back(TerminateRequest{});
     return events;
 }
 
