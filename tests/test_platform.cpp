@@ -142,6 +142,29 @@ TEST_F(EventsTest, TheSystemsRequestToEndIsAnEventOfItsOwn) {
     }
 }
 
+// Without a display SDL falls back to a driver that shows nothing: unless the
+// player asked for that driver, the game ends instead of running unseen.
+TEST(Display, ADriverThatShowsNothingIsRefusedUnlessThePlayerAskedForIt) {
+    struct Case {
+        const char* requested;
+        const char* chosen;
+        bool refused;
+    };
+    const Case table[] = {
+        {nullptr, "x11", false},      {nullptr, "wayland", false},  {nullptr, "offscreen", true},
+        {nullptr, "dummy", true},     {"", "offscreen", true},      {"dummy", "dummy", false},
+        {"offscreen", "offscreen", false}, {nullptr, nullptr, false},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(std::string(c.requested ? c.requested : "(unset)") + " -> " + (c.chosen ? c.chosen : "(none)"));
+        const auto problem = platform::no_display_problem(c.requested, c.chosen);
+        EXPECT_EQ(problem.has_value(), c.refused);
+        if (problem) {
+            EXPECT_NE(problem->find("no display could be opened"), std::string::npos) << *problem;
+        }
+    }
+}
+
 TEST(Utf8, RoundTripsAnyScript) {
     const std::u32string text = U"a\u00e9\u0967\U0001F410";
     EXPECT_EQ(platform::u32_to_utf8(text), "a\xC3\xA9\xE0\xA5\xA7\xF0\x9F\x90\x90");

@@ -40,6 +40,8 @@ struct Display::Impl {
 };
 
 Display::Display(int frame_width, int frame_height, const std::string& caption) : impl_(std::make_unique<Impl>()) {
+    if (auto problem = no_display_problem(SDL_getenv("SDL_VIDEODRIVER"), SDL_GetCurrentVideoDriver()))
+        throw FatalError("cannot open the window: " + *problem);
     int width = 0, height = 0;
     initial_window_size(frame_width, frame_height, width, height);
     impl_->window.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -73,6 +75,14 @@ void Display::toggle_full_screen() {
 
 bool Display::full_screen() const {
     return (SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+std::optional<std::string> no_display_problem(const char* requested, const char* chosen) {
+    if ((requested != nullptr && *requested != '\0') || chosen == nullptr) return std::nullopt;
+    const std::string driver = chosen;
+    if (driver != "offscreen" && driver != "dummy") return std::nullopt;
+    return "no display could be opened (SDL fell back to its \"" + driver +
+           "\" driver, which shows nothing); start the game from a desktop session";
 }
 
 std::uint32_t display_format() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Surface;
@@ -36,6 +37,12 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// Why the window could not be seen, or nothing. Without a display SDL falls
+// back to a driver that shows nothing ("offscreen", "dummy") and the game would
+// run unseen until killed; `requested` is the driver the player named in
+// SDL_VIDEODRIVER (null or empty: none), which is taken as meant.
+std::optional<std::string> no_display_problem(const char* requested, const char* chosen);
 
 // The pixel format (an SDL_PixelFormatEnum) that pictures are converted to so
 // that drawing them needs no conversion. Throws FatalError while no window is open.
