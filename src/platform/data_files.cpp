@@ -4,10 +4,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -205,7 +205,8 @@ std::optional<std::string> samples_problem(const WavFormat& format, std::uintmax
     const double seconds = samples / format.channels / format.rate;
     if (seconds > DataLimits::voice_line_seconds)
         return "it lasts " + std::to_string(static_cast<long long>(seconds)) + " seconds (" +
-               std::string(sample->name) + ", " + std::to_string(format.channels) + " channels at " +
+               std::string(sample->name) + ", " + std::to_string(format.channels) +
+               (format.channels == 1 ? " channel at " : " channels at ") +
                std::to_string(format.rate) + " Hz), longer than the " +
                std::to_string(static_cast<int>(DataLimits::voice_line_seconds)) + " a voice line may";
     const double decoded = samples * sample->decoded_bits / 8;
@@ -263,7 +264,7 @@ FileContents read_data_file(const std::filesystem::path& path, std::uintmax_t by
     for (;;) {
         if (have == contents.bytes.size()) {
             if (have > byte_limit) break;
-            contents.bytes.resize(have + 1);
+            contents.bytes.resize(std::min<std::uintmax_t>(have + (64 << 10), byte_limit + 1));
         }
         const ssize_t got = ::read(file.fd, contents.bytes.data() + have, contents.bytes.size() - have);
         if (got < 0 && errno == EINTR) continue;
