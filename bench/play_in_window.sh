@@ -27,6 +27,7 @@ for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+export XDG_CONFIG_HOME="$work/config"  # the default settings, whatever the player saved
 BRIMVALE_PRESENT_LOG="$work/presents" LD_PRELOAD="$shim" "$game" >/dev/null 2>&1 &
 game_pid=$!
 window="$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" --name '^Brimvale$' | head -n1)"

@@ -1,5 +1,6 @@
 #include "main-window.h"
 
+#include "command_line.h"
 #include "reaction.h"
 
 #include <SDL_ttf.h>
@@ -66,6 +67,8 @@ bool toggles_full_screen(const Event& event) {
     return press->key == Key::f11 || (press->alt && (press->key == Key::enter || press->key == Key::keypad_enter));
 }
 
+bool is_window_change(const Event& event) { return std::holds_alternative<WindowChanged>(event); }
+
 // The countdown's text: decimal, or from the fifth correct answer on the
 // seconds' binary digits, which is the player's hint for winning.
 std::string countdown_text(int value, bool binary) {
@@ -79,9 +82,9 @@ std::string countdown_text(int value, bool binary) {
 
 }  // namespace
 
-Game::Game(bool fonts_available, PresentHook hook, bool sound_available)
-    : on_present(std::move(hook)), subtitles(!sound_available, platform::sound()) {
-    display = std::make_unique<platform::Display>(screen_width, screen_height, "Brimvale");
+Game::Game(bool fonts_available, PresentHook hook, bool sound_available, StartChoices choices)
+    : on_present(std::move(hook)), subtitles(choices.subtitles.value_or(!sound_available), platform::sound()) {
+    display = std::make_unique<platform::Display>(screen_width, screen_height, "Brimvale", choices.full_screen);
     screen = make_frame_surface();
     currentLevel = std::make_unique<GoatLevel>(question, 1);
 
@@ -106,7 +109,7 @@ Game::Game(bool fonts_available, PresentHook hook, bool sound_available)
     banner = picture("banner.png", Colour{0, 0, 0}, 1);
     female_goat = picture("dall-schaf-white-f.png", top_left_pixel, 4);
     male_goat = picture("dall-schaf-white-m.png", top_left_pixel, 4);
-    display->set_icon(picture("icon.png", top_left_pixel, 1).get());
+    set_window_icon();
     goat = platform::random().uniform(0, 1) == 0 ? female_goat.get() : male_goat.get();
 
     allobjects = std::make_unique<SpriteGroup>(generateHerd(currentLevel->get_amount_of_objects() - 1));
@@ -126,7 +129,7 @@ PlayState Game::play_state() const {
 bool Game::frame(const std::vector<Event>& frame_events) {
     events = frame_events;
     const auto toggles = std::erase_if(events, toggles_full_screen);
-    for (std::size_t i = 0; i < toggles; ++i) display->toggle_full_screen();
+    toggle_full_screen(toggles);
     // The system's request to end the game is obeyed at once, also in the frames
     // that wait for a voice line and lose every key and the close button.
     if (std::ranges::any_of(events, [](const Event& e) { return std::holds_alternative<TerminateRequest>(e); })) {
@@ -137,7 +140,12 @@ bool Game::frame(const std::vector<Event>& frame_events) {
     // The won and picture-question states let their voice line finish: the
     // whole frame is skipped and its keys are lost, Escape included.
     const bool waits_for_sound = state == PlayState::won || state == PlayState::picture_question;
-    if (waits_for_sound && platform::sound().busy()) return false;
+    if (waits_for_sound && platform::sound().busy()) {
+        // A window that has just changed its mode or size, or was uncovered,
+        // holds leftovers until something is shown: the last frame, again.
+        if (toggles > 0 || std::ranges::any_of(events, is_window_change)) present();
+        return false;
+    }
     handle_events(state);
     update_sprites(state);
     draw_layers();
@@ -150,6 +158,25 @@ void Game::present() {
     if (on_present) on_present(screen.get());
 }
 
+void Game::set_window_icon() {
+    try {
+        display->set_icon(picture("icon.png", top_left_pixel, 1).get());
+    } catch (const FatalError& error) {
+        std::cerr << error.what() << "; the window goes without an icon" << std::endl;
+    }
+}
+
+void Game::toggle_full_screen(std::size_t times) {
+    if (times == 0) return;
+    for (std::size_t i = 0; i < times; ++i) display->toggle_full_screen();
+    if (on_choice) on_choice(Setting::full_screen, display->full_screen());
+}
+
+void Game::toggle_subtitles() {
+    subtitles.toggle();
+    if (on_choice) on_choice(Setting::subtitles, subtitles.on());
+}
+
 // Every event is handled under the state chosen at the frame's start, even
 // after an earlier event of the same frame has ended or started a turn.
 void Game::handle_events(PlayState state) {
@@ -160,7 +187,7 @@ void Game::handle_events(PlayState state) {
             continue;
         }
         if (is_key(event, Key::f1)) {
-            subtitles.toggle();
+            toggle_subtitles();
             continue;
         }
         switch (state) {
@@ -330,12 +357,26 @@ void Game::draw_subtitle() {
     subtitle_view->draw(screen.get(), subtitles.text(now), prompt_colour, fence_bottom, screen_height - 100);
 }
 
-int run() {
+int run(std::span<const char* const> arguments) {
+    // A player who pipes the game's output into a program that ends first loses the output, not the game.
+    platform::ignore_broken_pipes();
+    const CommandLine command = parse_command_line(arguments);
+    switch (command.action) {
+    case CommandLine::Action::help: std::cout << usage(); return 0;
+    case CommandLine::Action::version: std::cout << version_line() << std::endl; return 0;
+    case CommandLine::Action::wrong: std::cerr << "brimvale: " << command.problem << "\n" << usage(); return 2;
+    case CommandLine::Action::play: break;
+    }
     try {
         platform::Libraries libraries;
         if (!libraries.fonts_available()) std::cout << "Warning, fonts disabled" << std::endl;
         if (!libraries.sound_available()) std::cout << "Warning, sound disabled" << std::endl;
-        Game game(libraries.fonts_available(), {}, libraries.sound_available());
+        SettingsFile settings(std::cerr);
+        const RunSettings chosen = settings_for_run(settings.saved(), command.settings, libraries.sound_available());
+        Game game(libraries.fonts_available(), {}, libraries.sound_available(), {chosen.full_screen, chosen.subtitles});
+        // What the player switches while playing is kept for the next runs,
+        // also in a run that an option started otherwise.
+        game.on_choice = [&settings](Setting setting, bool value) { settings.save(setting, value); };
         platform::FrameLimiter clock;
         while (game.going) {
             clock.wait(Game::fps);

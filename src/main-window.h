@@ -8,6 +8,7 @@
 #include "level.h"
 #include "platform.h"
 #include "sdl_handles.h"
+#include "settings.h"
 #include "subtitles.h"
 #include "text_input.h"
 #include "text_line.h"
@@ -15,6 +16,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace brimvale {
@@ -22,22 +25,35 @@ namespace brimvale {
 // What a frame is about, chosen once at its start from the flags and the level.
 enum class PlayState { won, picture_question, stopped, running };
 
+// How the run starts, as the player chose: full screen or a window, and
+// subtitles on or off (when not given: on exactly when there is no sound).
+struct StartChoices {
+    bool full_screen = false;
+    std::optional<bool> subtitles;
+};
+
 class Game {
 public:
     // Called with the frame each time it is shown in the window.
     using PresentHook = std::function<void(SDL_Surface*)>;
+    // Called when the player has switched full screen or subtitles, with the new state.
+    using ChoiceHook = std::function<void(Setting, bool)>;
 
     // Start-up: opens the window, loads the fonts and the scene's pictures and
     // shows the bare green field while loading. Throws FatalError when a data
     // file cannot be opened, and with status 1 (and no message) when
     // `fonts_available` is false, right after the window has opened. Without
-    // sound (`sound_available` false) the subtitles are on from the start.
-    explicit Game(bool fonts_available, PresentHook on_present = {}, bool sound_available = true);
+    // sound (`sound_available` false) the subtitles are on from the start,
+    // unless `choices` says otherwise. The window icon is the one picture the
+    // game does without: a line on standard error names it.
+    explicit Game(bool fonts_available, PresentHook on_present = {}, bool sound_available = true,
+                  StartChoices choices = {});
 
     // One frame after the limiter has waited: handles `events`, moves the
     // goats, draws every layer and presents. Gives false for a frame that was
-    // skipped (nothing drawn), as is the one that carries the system's request
-    // to end the game, which clears `going` at once.
+    // skipped (nothing drawn); such a frame still shows the last frame again
+    // when the window changed. The frame that carries the system's request to
+    // end the game clears `going` at once and is skipped too.
     bool frame(const std::vector<Event>& events);
 
     static constexpr int fps = 60;
@@ -47,6 +63,7 @@ public:
     static constexpr const char* question = "How many goats are there?";
 
     PresentHook on_present;
+    ChoiceHook on_choice;
     std::unique_ptr<platform::Display> display;
     SurfacePtr screen;
     FontPtr font;   // size 48: title, prompts, question, countdown, input field
@@ -78,6 +95,9 @@ public:
 
 private:
     void present();
+    void set_window_icon();
+    void toggle_full_screen(std::size_t times);
+    void toggle_subtitles();
     void handle_events(PlayState state);
     void submit();
     void reset_turn();
@@ -100,7 +120,8 @@ private:
     TextLine label_line;
 };
 
-// The whole program, from the start-up warnings to shutdown: gives the exit status.
-int run();
+// The whole program, from the command line and the start-up warnings to
+// shutdown: gives the exit status. `arguments` leaves out the program's name.
+int run(std::span<const char* const> arguments);
 
 }  // namespace brimvale

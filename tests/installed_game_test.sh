@@ -6,7 +6,8 @@
 # a missing data file with status 1 as the game does in a checkout; and on a
 # private Xvfb server with a window manager it must show the scene, F11 must
 # make the window the screen's size and then give the old size back, and Escape
-# must end the game with status 0.
+# must end the game with status 0. The launcher hands on its arguments, and
+# full screen is written to the settings file when it changes.
 #
 # Usage: installed_game_test.sh BUILD_DIRECTORY APP_ID
 set -euo pipefail
@@ -17,6 +18,7 @@ id=$2
 here="$(cd "$(dirname "$0")" && pwd)"
 shots="$(mktemp -d "${TMPDIR:-/tmp}/brimvale-installed.XXXXXX")"
 source "$here/xvfb.sh"
+export XDG_CONFIG_HOME="$shots/config"  # never the player's settings
 
 DESTDIR="$shots/root" cmake --install "$build" --prefix /usr >"$shots/install.log" 2>&1 ||
     fail "cmake --install failed (see install.log)"
@@ -48,6 +50,10 @@ if command -v appstreamcli >/dev/null; then
 else
     echo "appstreamcli is not installed: the metainfo is not validated"
 fi
+
+# --- The launcher hands its arguments on.
+version="$("$usr/games/brimvale" --version)" || fail "the installed game's --version failed"
+[[ "$version" == "brimvale 1.0.0" ]] || fail "the installed game's --version said \"$version\""
 
 # --- A missing data file: the same message and status as in a checkout.
 empty="$shots/empty"
@@ -90,10 +96,22 @@ window_becomes() {
     done
     return 1
 }
+# F11 is remembered in the settings file as soon as the window has switched;
+# waits at most 5 seconds for the file to say $1.
+settings="$XDG_CONFIG_HOME/brimvale/settings.ini"
+settings_say() {
+    for _ in $(seq 50); do
+        grep -qx "$1" "$settings" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
 timeout 10 xdotool key F11
 window_becomes 1280x1024 || fail "after F11 the window is ${win_w}x${win_h}, not the screen's 1280x1024"
+settings_say fullscreen=true || fail "after F11 $settings does not say fullscreen=true"
 timeout 10 xdotool key F11
 window_becomes "$windowed" || fail "after a second F11 the window is ${win_w}x${win_h}, not $windowed again"
+settings_say fullscreen=false || fail "after a second F11 $settings does not say fullscreen=false"
 
 quit_with_escape
 

@@ -1,4 +1,5 @@
 // The game shell driven frame by frame: start-up, the static scene, quitting.
+#include "command_line.h"
 #include "main-window.h"
 #include "reaction.h"
 #include "support.h"
@@ -7,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -52,6 +55,16 @@ bool drawn_at(SDL_Surface* screen, SDL_Surface* image, int at_x, int at_y, int r
             if (has_key && c == key_colour) continue;
             if (!(pixel_at(screen, at_x + x, at_y + y) == c)) return false;
         }
+    return true;
+}
+
+bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
+    if (a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + static_cast<std::ptrdiff_t>(y) * a->pitch,
+                        static_cast<const Uint8*>(b->pixels) + static_cast<std::ptrdiff_t>(y) * b->pitch,
+                        static_cast<std::size_t>(a->w) * a->format->BytesPerPixel) != 0)
+            return false;
     return true;
 }
 
@@ -159,6 +172,18 @@ TEST_F(GameTest, WithoutFontsTheWindowOpensAndStatusIsOne) {
     }
 }
 
+// Full screen and subtitles as the player chose them, also against the
+// subtitles' default without sound.
+TEST_F(GameTest, StartsInTheModeAndWithTheSubtitlesThePlayerChose) {
+    for (const bool sound : {false, true}) {
+        Game game(true, {}, sound, {true, !sound});
+        EXPECT_TRUE(game.display->full_screen());
+        EXPECT_EQ(game.subtitles.on(), !sound);
+    }
+    Game game(true, {}, true, {});
+    EXPECT_FALSE(game.display->full_screen());
+}
+
 TEST_F(GameTest, GoatPictureIsChosenOnceByChance) {
     fake.random.script({20, 0});  // the first turn's count, then the picture
     Game female(true);
@@ -177,6 +202,8 @@ Event escape() { return KeyPress{Key::escape, "escape", {}}; }
 Event key_y() { return KeyPress{Key::y, "y", U"y"}; }
 Event key_n() { return KeyPress{Key::n, "n", U"n"}; }
 Event typed(char32_t c) { return KeyPress{Key::other, platform::u32_to_utf8(std::u32string(1, c)), {c}}; }
+Event f1() { return KeyPress{Key::f1, "f1", {}}; }
+Event f11() { return KeyPress{Key::f11, "f11", {}}; }
 
 // Which twist a correct answer gets: the index among the extra goat, the
 // picture question and the dead goat.
@@ -436,11 +463,10 @@ TEST_F(PlayTest, KeypadEnterDoesNotSubmit) {
 // play state, even in a frame skipped while a voice line plays, and do nothing
 // else: no typed text, no answer, no next turn.
 TEST_F(PlayTest, FullScreenKeysToggleInEveryStateAndReachNothingElse) {
-    const Event f11 = KeyPress{Key::f11, "f11", {}};
     const Event alt_enter = KeyPress{Key::enter, "return", {}, true};
     const Event alt_keypad_enter = KeyPress{Key::keypad_enter, "keypad enter", {}, true};
     type(U"12");
-    frame({f11});
+    frame({f11()});
     EXPECT_TRUE(game->display->full_screen());
     frame({alt_enter});
     EXPECT_FALSE(game->display->full_screen());
@@ -457,9 +483,41 @@ TEST_F(PlayTest, FullScreenKeysToggleInEveryStateAndReachNothingElse) {
     next_turn(first_count);
     answer_correctly(picture);
     fake.sound.playing = true;
-    EXPECT_FALSE(frame({f11}));
+    EXPECT_FALSE(frame({f11()}));
     EXPECT_TRUE(game->display->full_screen());
     EXPECT_EQ(game->play_state(), PlayState::picture_question);
+}
+
+// A frame skipped while a voice line plays shows the unchanged last frame
+// again when the window has switched mode, changed size or been uncovered:
+// full screen never shows leftovers. Its keys stay lost.
+TEST_F(PlayTest, ASkippedFrameShowsTheLastFrameAgainWhenTheWindowChanged) {
+    answer_correctly(picture);
+    const std::size_t herd = herd_size();
+    fake.sound.playing = true;
+    const SurfacePtr last(SDL_DuplicateSurface(screen()));
+    const std::size_t shown = presented.size();
+    EXPECT_FALSE(frame({key_y()}));
+    EXPECT_EQ(presented.size(), shown);
+    EXPECT_FALSE(frame({f11(), key_y()}));
+    EXPECT_FALSE(frame({WindowChanged{}}));
+    EXPECT_FALSE(frame({WindowChanged{}, f11(), WindowChanged{}}));
+    ASSERT_EQ(presented.size(), shown + 3);
+    for (std::size_t i = shown; i < presented.size(); ++i) EXPECT_TRUE(same_pixels(presented[i].get(), last.get())) << i;
+    EXPECT_TRUE(ask_picture_question);
+    EXPECT_EQ(herd_size(), herd);
+}
+
+// What the player switches is told at once, as it now is, to be remembered.
+TEST_F(PlayTest, SwitchingFullScreenOrSubtitlesTellsTheNewState) {
+    std::vector<std::pair<Setting, bool>> told;
+    game->on_choice = [&told](Setting setting, bool value) { told.emplace_back(setting, value); };
+    frame({f11()});
+    frame({f1(), typed(U'4')});
+    frame({f11(), f1()});
+    const std::vector<std::pair<Setting, bool>> expected{
+        {Setting::full_screen, true}, {Setting::subtitles, true}, {Setting::full_screen, false}, {Setting::subtitles, false}};
+    EXPECT_EQ(told, expected);
 }
 
 TEST_F(PlayTest, TwoEntersInOneStoppedFrameKeepTheSecondHerd) {
@@ -490,8 +548,6 @@ TEST_F(PlayTest, YAndNWhileTheTurnRunsAreTyped) {
 }
 
 // ---- Subtitles ----
-
-Event f1() { return KeyPress{Key::f1, "f1", {}}; }
 
 class SubtitleTest : public PlayTest {
 protected:
@@ -579,10 +635,11 @@ struct ProgramRun {
     std::string out, err;
 };
 
-ProgramRun run_game_in(const std::filesystem::path& dir, const std::string& environment = {}) {
+ProgramRun run_game_in(const std::filesystem::path& dir, const std::string& environment = {},
+                       const std::string& arguments = {}) {
     const auto out = dir / "stdout.txt", err = dir / "stderr.txt";
-    const std::string command = "cd '" + dir.string() + "' && " + environment + "'" + BRIMVALE_GAME + "' >'" + out.string() + "' 2>'" +
-                                err.string() + "' </dev/null";
+    const std::string command = "cd '" + dir.string() + "' && " + environment + "'" + BRIMVALE_GAME + "' " + arguments +
+                                " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
     ProgramRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -613,6 +670,84 @@ TEST(Program, MissingDataFilesEndItWithStatusOneAndTheFilesName) {
     EXPECT_NE(no_sheet.out.find("Unable to load spritesheet image: assets/goat_walk.png\n"), std::string::npos)
         << no_sheet.out;
     EXPECT_NE(no_sheet.err.find((dir / "assets/goat_walk.png").string()), std::string::npos) << no_sheet.err;
+    std::filesystem::remove_all(dir);
+}
+
+// --help and --version answer on standard output; anything the game does not
+// know ends it with status 2 and the usage on standard error before the
+// start-up warnings and before any window opens (the stand-in font library
+// would have both show).
+TEST(Program, CommandLineAnswersOrRefusesBeforeAnyWindowOpens) {
+    const auto dir = std::filesystem::temp_directory_path() / ("brimvale-command-line-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto log = dir / "windows.txt";
+    const std::string environment = std::string("LD_PRELOAD='") + BRIMVALE_NO_FONT_LIBRARY +
+                                    "' ASAN_OPTIONS=verify_asan_link_order=0 BRIMVALE_WINDOW_LOG='" + log.string() +
+                                    "' ";
+    const ProgramRun help = run_game_in(dir, environment, "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, usage());
+    EXPECT_EQ(help.err, "");
+    const ProgramRun version = run_game_in(dir, environment, "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "brimvale 1.0.0\n");
+    for (const auto& [arguments, problem] : {std::pair{"--fullscreen --bogus", "unknown option '--bogus'"},
+                                             std::pair{"--window 12", "unexpected argument '12'"}}) {
+        const ProgramRun wrong = run_game_in(dir, environment, arguments);
+        EXPECT_EQ(wrong.status, 2) << arguments;
+        EXPECT_EQ(wrong.out, "") << arguments;
+        EXPECT_EQ(wrong.err, std::string("brimvale: ") + problem + "\n" + usage()) << arguments;
+    }
+    EXPECT_FALSE(std::filesystem::exists(log));
+    std::filesystem::remove_all(dir);
+}
+
+// The window icon is the one picture the game can do without. Here the game
+// is a copy whose pictures lack it: it says so in one line on standard error,
+// naming the file, and plays on until SIGTERM (which SDL turns into a close
+// request) ends it with status 0.
+TEST(Program, WithoutItsIconTheGameSaysSoOnceAndPlays) {
+    const auto dir = std::filesystem::temp_directory_path() / ("brimvale-no-icon-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    const std::filesystem::path game = dir / "brimvale", pictures = dir / "assets";
+    std::filesystem::create_directories(pictures);
+    std::filesystem::copy_file(BRIMVALE_GAME, game);
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(BRIMVALE_GAME).parent_path() /
+                                                                 "assets"))
+        if (entry.path().filename() != "icon.png") std::filesystem::copy_file(entry.path(), pictures / entry.path().filename());
+
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(err[1], 2);
+        close(err[0]);
+        close(err[1]);
+        std::freopen("/dev/null", "r", stdin);
+        std::freopen("/dev/null", "w", stdout);
+        execl(game.c_str(), "brimvale", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(err[1]);
+    // Reads standard error up to the end of its first line, or to its end.
+    std::string said;
+    const auto read_until = [&](bool first_line_only) {
+        char c;
+        while ((!first_line_only || said.find('\n') == std::string::npos) && read(err[0], &c, 1) == 1) said += c;
+    };
+    read_until(true);
+    const std::string first_line = said;
+    kill(pid, SIGTERM);
+    read_until(false);
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(first_line.find((pictures / "icon.png").string()), std::string::npos) << first_line;
+    EXPECT_NE(first_line.find("without an icon"), std::string::npos) << first_line;
+    EXPECT_EQ(said, first_line);
     std::filesystem::remove_all(dir);
 }
 

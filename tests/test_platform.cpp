@@ -165,6 +165,21 @@ TEST(Display, ADriverThatShowsNothingIsRefusedUnlessThePlayerAskedForIt) {
     }
 }
 
+// A resize or an uncovered window asks for the frame again; focus and the like do not.
+TEST_F(EventsTest, ResizeAndExposeAreWindowChanges) {
+    for (const auto what : {SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(what);
+        SDL_PushEvent(&e);
+    }
+    const auto events = platform::take_events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_TRUE(std::holds_alternative<WindowChanged>(events[0]));
+    EXPECT_TRUE(std::holds_alternative<WindowChanged>(events[1]));
+    EXPECT_TRUE(std::holds_alternative<OtherEvent>(events[2]));
+}
+
 TEST(Utf8, RoundTripsAnyScript) {
     const std::u32string text = U"a\u00e9\u0967\U0001F410";
     EXPECT_EQ(platform::u32_to_utf8(text), "a\xC3\xA9\xE0\xA5\xA7\xF0\x9F\x90\x90");
@@ -186,6 +201,49 @@ TEST(Paths, ExecutableDirectoryIsAbsolute) {
     const auto dir = platform::executable_dir();
     EXPECT_TRUE(dir.is_absolute());
     EXPECT_TRUE(std::filesystem::exists(dir / "test_platform"));
+}
+
+// Where OpenGL is drawn by the processor, SDL's software renderer takes over,
+// unless the player chose a renderer; with a GPU, or without OpenGL, nothing changes.
+TEST(Display, SoftwareRendererWhereOpenGLRunsOnTheProcessor) {
+    using platform::RendererChoice;
+    struct Case {
+        const char* renderer;
+        const char* gl_renderer;
+        bool player_chose;
+        RendererChoice choice;
+    };
+    const std::vector<Case> table{
+        {"opengl", "llvmpipe (LLVM 15.0.6, 256 bits)", false, RendererChoice::software},
+        {"opengles2", "softpipe", false, RendererChoice::software},
+        {"opengl", "Mesa X11 swrast", false, RendererChoice::software},
+        {"opengl", "Software Rasterizer", false, RendererChoice::software},
+        {"opengl", "zink (LLVMPIPE (LLVM 15.0.6, 256 bits))", false, RendererChoice::software},
+        {"opengl", "llvmpipe (LLVM 15.0.6, 256 bits)", true, RendererChoice::keep},
+        {"opengl", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false, RendererChoice::keep},
+        {"opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false, RendererChoice::keep},
+        {"opengl", "NVIDIA GeForce GTX 1060/PCIe/SSE2", false, RendererChoice::keep},
+        {"opengl", "", false, RendererChoice::keep},
+        {"software", "", false, RendererChoice::keep},
+    };
+    for (const Case& c : table)
+        EXPECT_EQ(platform::choose_renderer(c.renderer, c.gl_renderer, c.player_chose), c.choice) << c.gl_renderer;
+}
+
+// No sound device: the video, timer and event subsystems still start, so the
+// window is sized for the desktop and its events arrive.
+TEST(Libraries, ASoundDeviceThatFailsLeavesTheOtherSubsystemsUp) {
+    const std::string audio_driver = SDL_getenv("SDL_AUDIODRIVER") ? SDL_getenv("SDL_AUDIODRIVER") : "";
+    setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+    {
+        platform::Libraries libraries;
+        EXPECT_FALSE(libraries.sound_available());
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS),
+                  Uint32{SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS});
+        SDL_Rect usable;
+        EXPECT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    }
+    setenv("SDL_AUDIODRIVER", audio_driver.c_str(), 1);
 }
 
 }  // namespace

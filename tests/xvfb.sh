@@ -49,7 +49,8 @@ start_window_manager() {
 }
 
 # The environment that the game runs in here: the X server, no sound card,
-# and the sanitizer build's leak report without the libraries' own leaks (see
+# settings kept among the test's own files (never the player's), and the
+# sanitizer build's leak report without the libraries' own leaks (see
 # lsan.supp). SDL's software renderer keeps Mesa's GL driver out of the process:
 # that driver leaks at exit too and is unloaded before the leak report, so its
 # frames have no name that a suppression could match. The window and its events
@@ -57,6 +58,7 @@ start_window_manager() {
 game_environment() {
     unset SDL_VIDEODRIVER
     export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+    export XDG_CONFIG_HOME="$shots/config"
     export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp"
 }
 

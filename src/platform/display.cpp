@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace brimvale::platform {
 
@@ -31,7 +33,55 @@ void initial_window_size(int frame_width, int frame_height, int& width, int& hei
     height = std::max(1, static_cast<int>(frame_height * fit));
 }
 
+// The GL_RENDERER text of the OpenGL context that `renderer` draws with; empty
+// for a renderer without one. The renderer's context is the current one.
+std::string gl_renderer_of(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) return {};
+    if (SDL_GL_GetCurrentContext() == nullptr) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned gl_renderer = 0x1F01;  // GL_RENDERER
+    const unsigned char* text = get_string ? get_string(gl_renderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+std::string renderer_name(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "";
+}
+
+bool contains_ignoring_case(std::string_view text, std::string_view part) {
+    const auto lower = [](unsigned char c) { return std::tolower(c); };
+    return !std::ranges::search(text, part, {}, lower, lower).empty();
+}
+
+// SDL picks OpenGL first. Where that OpenGL is drawn by the processor
+// (Mesa's llvmpipe, softpipe or swrast: no GPU), scaling the frame through it
+// costs several times what SDL's software renderer on the window's own pixels
+// does, so that one takes over. A player's own SDL_RENDER_DRIVER or
+// SDL_FRAMEBUFFER_ACCELERATION wins, and a window system that has no pixels of
+// its own for a window keeps OpenGL.
+RendererPtr make_renderer(SDL_Window* window) {
+    RendererPtr first(SDL_CreateRenderer(window, -1, 0));
+    const bool player_chose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) || SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    if (!first) return first;
+    if (choose_renderer(renderer_name(first.get()), gl_renderer_of(first.get()), player_chose) == RendererChoice::keep)
+        return first;
+    first.reset();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    RendererPtr software(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    return software ? std::move(software) : RendererPtr(SDL_CreateRenderer(window, -1, 0));
+}
+
 }  // namespace
+
+RendererChoice choose_renderer(std::string_view renderer, std::string_view gl_renderer, bool player_chose) {
+    if (player_chose || renderer == "software") return RendererChoice::keep;
+    for (const std::string_view processor_gl : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (contains_ignoring_case(gl_renderer, processor_gl)) return RendererChoice::software;
+    return RendererChoice::keep;
+}
 
 struct Display::Impl {
     WindowPtr window;
@@ -39,15 +89,17 @@ struct Display::Impl {
     TexturePtr texture;
 };
 
-Display::Display(int frame_width, int frame_height, const std::string& caption) : impl_(std::make_unique<Impl>()) {
+Display::Display(int frame_width, int frame_height, const std::string& caption, bool full_screen)
+    : impl_(std::make_unique<Impl>()) {
     if (auto problem = no_display_problem(SDL_getenv("SDL_VIDEODRIVER"), SDL_GetCurrentVideoDriver()))
         throw FatalError("cannot open the window: " + *problem);
     int width = 0, height = 0;
     initial_window_size(frame_width, frame_height, width, height);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     impl_->window.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                         SDL_WINDOW_RESIZABLE));
+                                         flags));
     if (!impl_->window) throw FatalError(std::string("cannot open the window: ") + SDL_GetError());
-    impl_->renderer.reset(SDL_CreateRenderer(impl_->window.get(), -1, 0));
+    impl_->renderer = make_renderer(impl_->window.get());
     if (!impl_->renderer) throw FatalError(std::string("cannot open the window's renderer: ") + SDL_GetError());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_RenderSetLogicalSize(impl_->renderer.get(), frame_width, frame_height);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct SDL_Surface;
 
@@ -15,8 +16,9 @@ namespace brimvale::platform {
 // pixel art stays crisp at any window size.
 class Display {
 public:
-    // Throws FatalError when the window cannot be opened.
-    Display(int frame_width, int frame_height, const std::string& caption);
+    // Opens the window, in full screen when `full_screen` is set. Throws
+    // FatalError when the window cannot be opened.
+    Display(int frame_width, int frame_height, const std::string& caption, bool full_screen = false);
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
@@ -43,6 +45,14 @@ private:
 // run unseen until killed; `requested` is the driver the player named in
 // SDL_VIDEODRIVER (null or empty: none), which is taken as meant.
 std::optional<std::string> no_display_problem(const char* requested, const char* chosen);
+
+// Which renderer draws the frame into the window: the one SDL made first
+// (`keep`), or SDL's software renderer with the window's own pixels. `renderer`
+// is the name of the renderer SDL made ("opengl", "software", ...), `gl_renderer`
+// its OpenGL driver's GL_RENDERER text (empty without OpenGL), and `player_chose`
+// whether the player set SDL_RENDER_DRIVER or SDL_FRAMEBUFFER_ACCELERATION.
+enum class RendererChoice { keep, software };
+RendererChoice choose_renderer(std::string_view renderer, std::string_view gl_renderer, bool player_chose);
 
 // The pixel format (an SDL_PixelFormatEnum) that pictures are converted to so
 // that drawing them needs no conversion. Throws FatalError while no window is open.

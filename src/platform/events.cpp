@@ -26,6 +26,11 @@ Key key_of(SDL_Keycode code) {
     }
 }
 
+// A window that changed size, or was uncovered, has lost what it showed.
+bool window_needs_showing_again(const SDL_WindowEvent& e) {
+    return e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_EXPOSED;
+}
+
 std::string lower_case(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
@@ -71,6 +76,13 @@ std::vector<Event> take_events() {
             text_goes_to_last_key = false;
             break;
         }
+        case SDL_WINDOWEVENT:
+            if (window_needs_showing_again(e.window))
+                events.emplace_back(WindowChanged{});
+            else
+                events.emplace_back(OtherEvent{});
+            text_goes_to_last_key = false;
+            break;
         default:
             events.emplace_back(OtherEvent{});
             text_goes_to_last_key = false;

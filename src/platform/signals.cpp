@@ -13,7 +13,6 @@ constexpr int termination_signals[] = {SIGTERM, SIGINT};
 }  // namespace
 
 ProcessSignals::ProcessSignals() {
-    ::signal(SIGPIPE, SIG_IGN);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     sigset_t held;
     sigemptyset(&held);
@@ -40,5 +39,7 @@ bool termination_requested() {
     const timespec no_wait{0, 0};
     return sigtimedwait(&waiting, nullptr, &no_wait) > 0;
 }
+
+void ignore_broken_pipes() { ::signal(SIGPIPE, SIG_IGN); }
 
 }  // namespace brimvale::platform

@@ -12,8 +12,6 @@ namespace brimvale::platform {
 // (termination_requested()) instead of ending the process or passing through
 // SDL, which would make them look like the window's close button. Made before
 // SDL starts, so that every thread SDL starts leaves them to the main thread.
-// Writes to a closed pipe fail quietly from then on, for good: the game's last
-// words on standard output may come after this object is gone.
 class ProcessSignals {
 public:
     ProcessSignals();
@@ -27,5 +25,9 @@ private:
 
 // Whether the system has asked the game to end since the last call.
 bool termination_requested();
+
+// From now on, for good, a write to a pipe whose reader has gone fails
+// quietly instead of ending the game.
+void ignore_broken_pipes();
 
 }  // namespace brimvale::platform

@@ -10,7 +10,10 @@
 namespace brimvale::platform {
 
 Libraries::Libraries() {
-    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    // One subsystem at a time: SDL undoes a whole call when any part of it
+    // fails, and a missing sound device must not take the window's video down.
+    for (const Uint32 subsystem : {SDL_INIT_EVENTS, SDL_INIT_TIMER, SDL_INIT_VIDEO, SDL_INIT_AUDIO})
+        SDL_InitSubSystem(subsystem);
     IMG_Init(IMG_INIT_PNG);
     fonts_ = TTF_Init() == 0;
     mixer_ = open_mixer();

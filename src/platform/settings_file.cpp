@@ -1,0 +1,131 @@
+#include "platform/settings_file.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brimvale::platform {
+
+namespace {
+
+constexpr off_t largest_settings_file = 64 * 1024;
+
+std::string reason(int error) { return std::strerror(error); }
+
+// Closes a file descriptor when it goes out of scope.
+struct FileDescriptor {
+    explicit FileDescriptor(int fd_) : fd(fd_) {}
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int fd;
+};
+
+std::optional<std::string> write_all(int fd, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return reason(errno);
+        done += static_cast<std::size_t>(written);
+    }
+    if (::fsync(fd) != 0) return reason(errno);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> settings_path() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path base;
+    if (config && std::filesystem::path(config).is_absolute()) {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || *home == '\0') return std::nullopt;
+        base = std::filesystem::path(home) / ".config";
+    }
+    return base / "brimvale" / "settings.ini";
+}
+
+SettingsRead read_settings_file(const std::filesystem::path& path) {
+    SettingsRead result;
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0) {
+        // No file, or no directory that could hold one: nothing to lose.
+        if (errno == ENOENT || errno == ENOTDIR) return result;
+        result.outcome = SettingsRead::Outcome::failed;
+        result.problem = reason(errno);
+        return result;
+    }
+    result.outcome = SettingsRead::Outcome::failed;
+    struct stat status {};
+    if (::fstat(file.fd, &status) != 0) {
+        result.problem = reason(errno);
+        return result;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        result.problem = "not a regular file";
+        return result;
+    }
+    if (status.st_size > largest_settings_file) {
+        result.problem = "larger than 64 KiB";
+        return result;
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            result.problem = reason(errno);
+            result.text.clear();
+            return result;
+        }
+        if (got == 0) break;
+        result.text.append(buffer, static_cast<std::size_t>(got));
+        if (result.text.size() > static_cast<std::size_t>(largest_settings_file)) {
+            result.problem = "larger than 64 KiB";
+            result.text.clear();
+            return result;
+        }
+    }
+    result.outcome = SettingsRead::Outcome::read;
+    return result;
+}
+
+std::optional<std::string> replace_settings_file(const std::filesystem::path& given, const std::string& text) {
+    std::error_code error;
+    // A settings file that links elsewhere (kept with the player's other
+    // dotfiles) stays a link: the file it points to is replaced.
+    std::filesystem::path path = given;
+    if (std::filesystem::is_symlink(given, error)) {
+        path = std::filesystem::weakly_canonical(given, error);
+        if (error) return error.message();
+    }
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error) return "cannot make " + path.parent_path().string() + ": " + error.message();
+
+    const std::filesystem::path temporary = path.string() + ".new-" + std::to_string(::getpid());
+    ::unlink(temporary.c_str());
+    std::optional<std::string> problem;
+    {
+        FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (file.fd < 0) return "cannot write " + temporary.string() + ": " + reason(errno);
+        // The player's own permissions on the old file stay.
+        struct stat old {};
+        if (::stat(path.c_str(), &old) == 0) ::fchmod(file.fd, old.st_mode & 07777);
+        problem = write_all(file.fd, text);
+        if (!problem && ::close(std::exchange(file.fd, -1)) != 0) problem = reason(errno);
+    }
+    if (!problem && ::rename(temporary.c_str(), path.c_str()) != 0) problem = reason(errno);
+    if (problem) ::unlink(temporary.c_str());
+    return problem;
+}
+
+}  // namespace brimvale::platform

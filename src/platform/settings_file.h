@@ -1,0 +1,36 @@
+// Where the player's settings are kept on this system, and reading and
+// replacing that file. What the file says is the game's business (settings.h);
+// here is only where it lives and how it is read and written whole.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace brimvale::platform {
+
+// $XDG_CONFIG_HOME/brimvale/settings.ini, or ~/.config/brimvale/settings.ini
+// when XDG_CONFIG_HOME is unset or not an absolute path; nothing when neither
+// it nor HOME says where.
+std::optional<std::filesystem::path> settings_path();
+
+// What reading the settings file found: its text, or that there is no file
+// yet, or why it cannot be read.
+struct SettingsRead {
+    enum class Outcome { read, missing, failed };
+    Outcome outcome = Outcome::missing;
+    std::string text;     // when read
+    std::string problem;  // when failed
+};
+
+// Reads the whole file. A file larger than any the game writes (64 KiB) or
+// that is no regular file counts as failed.
+SettingsRead read_settings_file(const std::filesystem::path& path);
+
+// Replaces the file with `text` at once: the text goes to a temporary file in
+// the same directory, which is then renamed over it, so a crash or a full disk
+// never leaves half a file. Makes the directory when it is missing; writes
+// through a symbolic link to where it points. Gives why it failed, or nothing.
+std::optional<std::string> replace_settings_file(const std::filesystem::path& path, const std::string& text);
+
+}  // namespace brimvale::platform

@@ -1,0 +1,261 @@
+// The player's saved settings and the command line: the settings file's text,
+// the file itself on a temporary config directory, and which choice wins.
+#include "command_line.h"
+#include "platform/settings_file.h"
+#include "settings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace brimvale;
+
+namespace {
+
+// ---- The text ----
+
+TEST(SettingsText, ReadsOurKeysAndLeavesEverythingElseAlone) {
+    struct Case {
+        const char* text;
+        Settings settings;
+        std::size_t damaged_line;
+    };
+    const std::vector<Case> table{
+        {"", {}, 0},
+        {"fullscreen=true\nsubtitles=false\n", {true, false}, 0},
+        {"  FullScreen = Yes \r\nsubtitles=ON", {true, true}, 0},  // spaces, case, CRLF, no last newline
+        {"# mine\n\n; also mine\n[brimvale]\nvolume=11\nfullscreen=0\n", {false, {}}, 0},
+        {"fullscreen=true\nfullscreen=false\n", {false, {}}, 0},  // the last line counts
+        {"fullscreen=maybe\nsubtitles=1\n", {{}, true}, 1},       // a bad value: the default holds
+        {"subtitles=true\n\x01\xff garbage\nfullscreen=on\n", {true, true}, 2},
+        {"=true\n", {}, 1},
+    };
+    for (const Case& c : table) {
+        const SettingsText text(c.text);
+        EXPECT_EQ(text.settings(), c.settings) << c.text;
+        EXPECT_EQ(text.first_damaged_line(), c.damaged_line) << c.text;
+    }
+    EXPECT_EQ(SettingsText("fullscreen=maybe\n").damage(), "fullscreen is neither true nor false");
+}
+
+TEST(SettingsText, ASetReplacesOnlyItsOwnLine) {
+    SettingsText text("# mine\nFullScreen = no\nvolume=11\nnot a setting\nfullscreen=yes\n[x]\n");
+    text.set(Setting::full_screen, true);
+    EXPECT_EQ(text.text(), "# mine\nfullscreen=true\nvolume=11\nnot a setting\n[x]\n");
+    text.set(Setting::subtitles, false);
+    EXPECT_EQ(text.text(), "# mine\nfullscreen=true\nvolume=11\nnot a setting\n[x]\nsubtitles=false\n");
+    EXPECT_EQ(text.settings(), (Settings{true, false}));
+    EXPECT_EQ(SettingsText(text.text()).settings(), text.settings());
+}
+
+TEST(SettingsText, ANewFileExplainsItself) {
+    SettingsText text;
+    text.set(Setting::subtitles, true);
+    const std::string written = text.text();
+    EXPECT_EQ(written.front(), '#');
+    EXPECT_NE(written.find("\nsubtitles=true\n"), std::string::npos);
+    EXPECT_EQ(SettingsText(written).first_damaged_line(), 0u);
+}
+
+// The command line over the saved setting over the default; without sound
+// the subtitles are on unless the command line turns them off.
+TEST(Settings, WhichChoiceCountsForTheRun) {
+    struct Case {
+        Settings saved, command_line;
+        bool sound;
+        bool full_screen, subtitles;
+    };
+    const std::vector<Case> table{
+        {{}, {}, true, false, false},
+        {{}, {}, false, false, true},
+        {{true, true}, {}, true, true, true},
+        {{true, false}, {}, false, true, true},
+        {{true, true}, {false, false}, true, false, false},
+        {{}, {{}, false}, false, false, false},
+        {{false, {}}, {true, {}}, true, true, false},
+    };
+    for (const Case& c : table) {
+        const RunSettings run = settings_for_run(c.saved, c.command_line, c.sound);
+        EXPECT_EQ(run.full_screen, c.full_screen);
+        EXPECT_EQ(run.subtitles, c.subtitles);
+    }
+}
+
+// ---- The file, in a config directory of the test's own ----
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::remove_all(config);
+        previous = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
+        std::filesystem::remove_all(config);
+    }
+    void write(const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    std::string read() const {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::vector<std::filesystem::path> directory() const {
+        std::vector<std::filesystem::path> names;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+            names.push_back(entry.path().filename());
+        return names;
+    }
+
+    const std::filesystem::path config =
+        std::filesystem::temp_directory_path() / ("brimvale-settings-" + std::to_string(getpid()));
+    const std::filesystem::path file = config / "brimvale" / "settings.ini";
+    std::string previous;
+    std::ostringstream errors;
+};
+
+TEST_F(SettingsFileTest, LivesUnderXdgConfigHomeOrElseUnderHome) {
+    EXPECT_EQ(platform::settings_path(), file);
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", "/home/player", 1);
+    for (const char* config_home : {"", "relative/config"}) {
+        setenv("XDG_CONFIG_HOME", config_home, 1);
+        EXPECT_EQ(platform::settings_path(), std::filesystem::path("/home/player/.config/brimvale/settings.ini"));
+    }
+    setenv("HOME", home.c_str(), 1);
+}
+
+TEST_F(SettingsFileTest, AChangeIsKeptForTheNextRunWithThePlayersOwnLines) {
+    {
+        SettingsFile settings(errors);
+        EXPECT_EQ(settings.saved(), Settings{});
+        settings.save(Setting::full_screen, true);
+    }
+    EXPECT_EQ(SettingsFile(errors).saved(), (Settings{true, {}}));
+
+    write("# my notes\nvolume=11\nsubtitles=true\n");
+    SettingsFile settings(errors);
+    settings.save(Setting::full_screen, false);
+    EXPECT_EQ(read(), "# my notes\nvolume=11\nsubtitles=true\nfullscreen=false\n");
+    EXPECT_EQ(directory(), std::vector<std::filesystem::path>{"settings.ini"});  // no temporary file left
+    EXPECT_EQ(errors.str(), "");
+}
+
+TEST_F(SettingsFileTest, ADamagedLineIsReportedOnceAndKept) {
+    write("fullscreen=true\nsubtitles=please\nvolume\n");
+    SettingsFile settings(errors);
+    EXPECT_EQ(settings.saved(), (Settings{true, {}}));
+    EXPECT_EQ(errors.str(), "Settings file " + file.string() +
+                                ", line 2: subtitles is neither true nor false; the game goes on without that line\n");
+    settings.save(Setting::subtitles, true);
+    EXPECT_EQ(read(), "fullscreen=true\nsubtitles=true\nvolume\n");
+}
+
+// A file that is there but cannot be read is never replaced: whatever it
+// holds stays the player's.
+TEST_F(SettingsFileTest, AnUnreadableFileIsReportedAndLeftAsItIs) {
+    write(std::string(70 * 1024, 'x'));
+    SettingsFile settings(errors);
+    EXPECT_EQ(settings.saved(), Settings{});
+    EXPECT_EQ(errors.str(), "Cannot read settings file " + file.string() +
+                                ": larger than 64 KiB; the defaults hold and changes are not kept\n");
+    settings.save(Setting::full_screen, true);
+    EXPECT_EQ(read().size(), 70u * 1024);
+
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    std::ostringstream directory_errors;
+    SettingsFile(directory_errors).save(Setting::full_screen, true);
+    EXPECT_NE(directory_errors.str().find("not a regular file"), std::string::npos) << directory_errors.str();
+}
+
+TEST_F(SettingsFileTest, AFailedWriteIsReportedOnceAndTheGameGoesOn) {
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "brimvale") << "a file where the directory should be";
+    SettingsFile settings(errors);
+    EXPECT_EQ(errors.str(), "");
+    settings.save(Setting::full_screen, true);
+    settings.save(Setting::subtitles, true);
+    EXPECT_EQ(settings.saved(), (Settings{true, true}));
+    const std::string reported = errors.str();
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
+    EXPECT_EQ(reported.rfind("Cannot save settings file " + file.string() + ": ", 0), 0u) << reported;
+}
+
+// A settings file kept elsewhere and linked in stays a link; its permissions stay too.
+TEST_F(SettingsFileTest, ALinkedFileIsWrittenWhereItPointsWithItsPermissions) {
+    const auto elsewhere = config / "dotfiles" / "brimvale.ini";
+    std::filesystem::create_directories(elsewhere.parent_path());
+    std::ofstream(elsewhere) << "subtitles=true\n";
+    ::chmod(elsewhere.c_str(), 0600);
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_symlink(elsewhere, file);
+
+    EXPECT_FALSE(platform::replace_settings_file(file, "fullscreen=true\n"));
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(read(), "fullscreen=true\n");
+    EXPECT_EQ(std::filesystem::status(elsewhere).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// ---- The command line ----
+
+CommandLine parse(std::vector<const char*> arguments) { return parse_command_line(arguments); }
+
+TEST(CommandLine, OptionsChooseForTheRun) {
+    using Action = CommandLine::Action;
+    struct Case {
+        std::vector<const char*> arguments;
+        Action action;
+        Settings settings;
+    };
+    const std::vector<Case> table{
+        {{}, Action::play, {}},
+        {{"--fullscreen", "--no-subtitles"}, Action::play, {true, false}},
+        {{"--subtitles", "--window"}, Action::play, {false, true}},
+        {{"--fullscreen", "--window"}, Action::play, {false, {}}},  // the last of two opposites
+        {{"--version"}, Action::version, {}},
+        {{"--version", "--help"}, Action::help, {}},
+        {{"--help", "--version"}, Action::help, {}},
+    };
+    for (const Case& c : table) {
+        const CommandLine command = parse(c.arguments);
+        EXPECT_EQ(command.action, c.action) << c.arguments.size();
+        EXPECT_EQ(command.settings, c.settings) << c.arguments.size();
+    }
+}
+
+TEST(CommandLine, AnythingElseIsWrongAndNamed) {
+    const std::vector<std::pair<std::vector<const char*>, std::string>> table{
+        {{"--full-screen"}, "unknown option '--full-screen'"},
+        {{"-h"}, "unknown option '-h'"},
+        {{"--help", "5"}, "unexpected argument '5'"},
+        {{"--fullscreen="}, "unknown option '--fullscreen='"},
+        {{""}, "unexpected argument ''"},
+    };
+    for (const auto& [arguments, problem] : table) {
+        const CommandLine command = parse(arguments);
+        EXPECT_EQ(command.action, CommandLine::Action::wrong);
+        EXPECT_EQ(command.problem, problem);
+    }
+}
+
+TEST(CommandLine, UsageNamesEveryOptionAndTheVersionIsTheProjects) {
+    for (const char* option : {"--help", "--version", "--fullscreen", "--window", "--subtitles", "--no-subtitles"})
+        EXPECT_NE(usage().find(option), std::string::npos) << option;
+    EXPECT_EQ(version_line(), "brimvale 1.0.0");
+}
+
+}  // namespace
