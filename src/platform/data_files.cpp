@@ -74,14 +74,18 @@ struct Descriptor {
 };
 
 // Opens `path` for reading when it is a regular file of 1 to `byte_limit`
-// bytes, and gives its size. Opened without blocking: a named pipe would
-// otherwise wait for a writer that never comes. Symbolic links are followed,
-// so an installed game's linked files still work.
+// bytes, and gives its size. Anything else is refused before it is opened
+// (opening some devices does something), and the opening does not block, so
+// that a named pipe put there since cannot wait for a writer that never comes;
+// what was opened is judged again. Symbolic links are followed, so an
+// installed game's linked files still work.
 std::optional<std::string> open_regular(const std::filesystem::path& path, std::uintmax_t byte_limit,
                                         std::string_view kind, Descriptor& file, std::uintmax_t& bytes) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return reason_of(errno);
+    if (!S_ISREG(status.st_mode)) return "it is " + kind_of_file(status.st_mode) + ", not a regular file";
     file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file.fd < 0) return reason_of(errno);
-    struct stat status {};
     if (::fstat(file.fd, &status) != 0) return reason_of(errno);
     if (!S_ISREG(status.st_mode)) return "it is " + kind_of_file(status.st_mode) + ", not a regular file";
     bytes = static_cast<std::uintmax_t>(status.st_size);
