@@ -137,6 +137,22 @@ TEST(VoiceLines, OnlyPlayableWavsOfAVoiceLinesLengthPass) {
     }
 }
 
+// A large file is judged from its start before the rest is read: what its
+// first chunks already show is refused, and what they cannot show yet waits
+// for the whole file.
+TEST(VoiceLines, ALargeFileIsJudgedFromItsStartAndThenAsAWhole) {
+    const std::string long_line = wav({.rate = 100}, 200000);  // 1000 seconds
+    std::string late_format = wav({}, 6400);
+    const std::string notes = "LIST" + little_endian(100000) + std::string(100000, 'n');
+    late_format.insert(12, notes);  // before the format: beyond the start that is judged first
+    late_format.replace(4, 4, little_endian(static_cast<std::uint32_t>(late_format.size() - 8)));
+    TempFile refused(long_line), accepted(late_format);
+    expect_reason(platform::read_voice_line(refused.path).problem, "lasts 1000 seconds");
+    const auto line = platform::read_voice_line(accepted.path);
+    expect_reason(line.problem, nullptr);
+    EXPECT_EQ(line.bytes, late_format);
+}
+
 // Its samples' decoded size is known from the header: 4-bit ADPCM that would
 // take more than 64 MB once decoded is refused though it lasts under a minute.
 TEST(VoiceLines, TooManySamplesOnceDecodedAreRefused) {

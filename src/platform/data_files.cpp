@@ -221,6 +221,39 @@ std::optional<std::string> samples_problem(const WavFormat& format, std::uintmax
     return std::nullopt;
 }
 
+// Why a WAV file of `file_bytes` that begins with `bytes` cannot be a voice
+// line, or nothing. Given only the file's start, it judges the chunks whose
+// headers lie in it and says nothing of the rest.
+std::optional<std::string> wav_problem(Bytes bytes, std::uintmax_t file_bytes) {
+    if (!starts_with(bytes, 0, "RIFF") || !starts_with(bytes, 8, "WAVE")) return not_the_format(bytes, "a WAV file");
+    std::optional<WavFormat> format;
+    std::optional<std::uintmax_t> data_bytes;
+    // Every chunk moves the offset on by at least 8 bytes, so the walk ends with the file.
+    std::uintmax_t offset = 12;
+    while (offset + 8 <= file_bytes && !(format && data_bytes)) {
+        if (offset + 8 > bytes.size()) return std::nullopt;  // judged once the rest is read
+        const unsigned char* chunk = bytes.data() + offset;
+        const std::uint32_t size = little_endian_32(chunk + 4);
+        const std::uintmax_t left = file_bytes - offset - 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            const std::uintmax_t format_bytes = std::min<std::uintmax_t>(size, left);
+            if (offset + 8 + format_bytes > bytes.size()) return std::nullopt;
+            format = parse_format(bytes.subspan(offset + 8, format_bytes));
+            if (!format) return "the WAV file's format is cut short";
+        }
+        if (std::memcmp(chunk, "data", 4) == 0) {
+            if (size > left)
+                return "the file is cut short: its sound data holds " + std::to_string(left) +
+                       " bytes where its header declares " + std::to_string(size);
+            data_bytes = size;
+        }
+        offset += 8 + static_cast<std::uintmax_t>(size) + (size & 1);
+    }
+    if (!data_bytes) return "the file is cut short: it holds no sound data";
+    if (!format) return "the WAV file has no format";
+    return samples_problem(*format, *data_bytes);
+}
+
 // A PNG starts with its signature and then its IHDR chunk: length, "IHDR", width, height.
 constexpr std::size_t png_head_bytes = 24;
 
@@ -244,12 +277,52 @@ Bytes as_bytes(const std::string& bytes) {
     return Bytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
-// Reads the file and, when that works, runs `check` on its content.
+// The whole content of the open `file`, found `bytes` long when it was
+// opened. A file that has grown since is read on, up to one byte past its limit.
+FileContents read_whole(const Descriptor& file, std::uintmax_t bytes, std::uintmax_t byte_limit,
+                        std::string_view kind) {
+    std::string data(static_cast<std::size_t>(bytes), '\0');
+    std::size_t have = 0;
+    std::array<char, 4096> more{};
+    for (;;) {
+        const bool grown = have == data.size();
+        const ssize_t got = grown ? ::pread(file.fd, more.data(), more.size(), static_cast<off_t>(have))
+                                  : ::pread(file.fd, data.data() + have, data.size() - have, static_cast<off_t>(have));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return {{}, "cannot read it: " + reason_of(errno)};
+        if (got == 0) break;
+        if (grown) data.append(more.data(), static_cast<std::size_t>(got));
+        have += static_cast<std::size_t>(got);
+        if (have > byte_limit)
+            return {{}, "the file holds more than the " + megabytes(byte_limit) + " " + std::string(kind) + " may"};
+    }
+    data.resize(have);
+    if (have == 0) return {{}, "the file is empty"};
+    return {std::move(data), std::nullopt};
+}
+
+// How much of a file is judged before the rest is read: every header the
+// checks look at lies in it, unless a file holds large chunks of its own first.
+constexpr std::size_t head_bytes = 64 << 10;
+
+// Reads the file and runs `check(content, file size)` on it. The start of a
+// large file is judged first, so that one whose header is absurd is refused
+// without reading (and holding) all of it; `check` refuses from a part only
+// what the whole would be refused for.
 template <typename Check>
 FileContents read_checked(const std::filesystem::path& path, std::uintmax_t byte_limit, std::string_view kind,
                           Check check) {
-    FileContents contents = read_data_file(path, byte_limit, kind);
-    if (!contents.problem) contents.problem = check(as_bytes(contents.bytes));
+    Descriptor file(-1);
+    std::uintmax_t bytes = 0;
+    if (auto problem = open_regular(path, byte_limit, kind, file, bytes)) return {{}, problem};
+    if (bytes > head_bytes) {
+        std::array<unsigned char, head_bytes> head;
+        const ssize_t got = ::pread(file.fd, head.data(), head.size(), 0);
+        if (got < 0) return {{}, "cannot read it: " + reason_of(errno)};
+        if (auto problem = check(Bytes(head.data(), static_cast<std::size_t>(got)), bytes)) return {{}, problem};
+    }
+    FileContents contents = read_whole(file, bytes, byte_limit, kind);
+    if (!contents.problem) contents.problem = check(as_bytes(contents.bytes), contents.bytes.size());
     if (contents.problem) contents.bytes.clear();
     return contents;
 }
@@ -260,27 +333,7 @@ FileContents read_data_file(const std::filesystem::path& path, std::uintmax_t by
     Descriptor file(-1);
     std::uintmax_t bytes = 0;
     if (auto problem = open_regular(path, byte_limit, kind, file, bytes)) return {{}, problem};
-    // Read to the end through the descriptor that was checked; a file that
-    // grew since is read up to one byte past its limit, which refuses it.
-    FileContents contents;
-    contents.bytes.resize(static_cast<std::size_t>(bytes));
-    std::size_t have = 0;
-    for (;;) {
-        if (have == contents.bytes.size()) {
-            if (have > byte_limit) break;
-            contents.bytes.resize(std::min<std::uintmax_t>(have + (64 << 10), byte_limit + 1));
-        }
-        const ssize_t got = ::read(file.fd, contents.bytes.data() + have, contents.bytes.size() - have);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return {{}, "cannot read it: " + reason_of(errno)};
-        if (got == 0) break;
-        have += static_cast<std::size_t>(got);
-    }
-    contents.bytes.resize(have);
-    if (have == 0) return {{}, "the file is empty"};
-    if (have > byte_limit)
-        return {{}, "the file holds more than the " + megabytes(byte_limit) + " " + std::string(kind) + " may"};
-    return contents;
+    return read_whole(file, bytes, byte_limit, kind);
 }
 
 std::optional<std::string_view> what_the_bytes_are(std::span<const unsigned char> bytes) {
@@ -322,45 +375,21 @@ std::optional<std::string> font_problem(std::span<const unsigned char> head) {
 }
 
 std::optional<std::string> voice_line_problem(std::span<const unsigned char> bytes) {
-    if (!starts_with(bytes, 0, "RIFF") || !starts_with(bytes, 8, "WAVE")) return not_the_format(bytes, "a WAV file");
-    std::optional<WavFormat> format;
-    std::optional<std::uintmax_t> data_bytes;
-    // Every chunk moves the offset on by at least 8 bytes, so the walk ends with the file.
-    std::uintmax_t offset = 12;
-    while (offset + 8 <= bytes.size() && !(format && data_bytes)) {
-        const unsigned char* chunk = bytes.data() + offset;
-        const std::uint32_t size = little_endian_32(chunk + 4);
-        const std::uintmax_t left = bytes.size() - offset - 8;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            format = parse_format(bytes.subspan(offset + 8, std::min<std::uintmax_t>(size, left)));
-            if (!format) return "the WAV file's format is cut short";
-        }
-        if (std::memcmp(chunk, "data", 4) == 0) {
-            if (size > left)
-                return "the file is cut short: its sound data holds " + std::to_string(left) +
-                       " bytes where its header declares " + std::to_string(size);
-            data_bytes = size;
-        }
-        offset += 8 + static_cast<std::uintmax_t>(size) + (size & 1);
-    }
-    if (!data_bytes) return "the file is cut short: it holds no sound data";
-    if (!format) return "the WAV file has no format";
-    return samples_problem(*format, *data_bytes);
+    return wav_problem(bytes, bytes.size());
 }
 
 FileContents read_picture(const std::filesystem::path& path, double scale) {
     return read_checked(path, DataLimits::picture_bytes, "a picture",
-                        [scale](Bytes bytes) { return picture_problem(bytes, scale); });
+                        [scale](Bytes bytes, std::uintmax_t) { return picture_problem(bytes, scale); });
 }
 
 FileContents read_sheet(const std::filesystem::path& path, int min_width, int min_height) {
     return read_checked(path, DataLimits::goat_sheet_bytes, "a sprite sheet",
-                        [=](Bytes bytes) { return sheet_problem(bytes, min_width, min_height); });
+                        [=](Bytes bytes, std::uintmax_t) { return sheet_problem(bytes, min_width, min_height); });
 }
 
 FileContents read_voice_line(const std::filesystem::path& path) {
-    return read_checked(path, DataLimits::voice_line_bytes, "a voice line",
-                        [](Bytes bytes) { return voice_line_problem(bytes); });
+    return read_checked(path, DataLimits::voice_line_bytes, "a voice line", wav_problem);
 }
 
 OpenFile open_font_file(const std::filesystem::path& path) {
