@@ -52,8 +52,10 @@ std::string renderer_name(SDL_Renderer* renderer) {
 }
 
 bool contains_ignoring_case(std::string_view text, std::string_view part) {
-    const auto lower = [](unsigned char c) { return std::tolower(c); };
-    return !std::ranges::search(text, part, {}, lower, lower).empty();
+    if (part.empty()) return false;
+    // std::search rather than its ranges form, which clang's fuzzing build cannot compile with this library.
+    const auto same = [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); };
+    return std::search(text.begin(), text.end(), part.begin(), part.end(), same) != text.end();
 }
 
 // SDL picks OpenGL first. Where that OpenGL is drawn by the processor
