@@ -31,7 +31,8 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
     CommandLine command;
     for (const char* argument : arguments) {
         const std::string_view given = argument;
-        const auto option = std::ranges::find(options, given, &Option::name);
+        const auto option =
+            std::find_if(options.begin(), options.end(), [&](const Option& o) { return o.name == given; });
         if (option != options.end()) {
             option->apply(command);
             continue;

@@ -143,7 +143,7 @@ bool Game::frame(const std::vector<Event>& frame_events) {
     if (waits_for_sound && platform::sound().busy()) {
         // A window that has just changed its mode or size, or was uncovered,
         // holds leftovers until something is shown: the last frame, again.
-        if (toggles > 0 || std::ranges::any_of(events, is_window_change)) present();
+        if (toggles > 0 || std::any_of(events.begin(), events.end(), is_window_change)) present();
         return false;
     }
     handle_events(state);

@@ -16,7 +16,9 @@ struct Key {
 };
 constexpr std::array<Key, 2> keys{{{Setting::full_screen, "fullscreen"}, {Setting::subtitles, "subtitles"}}};
 
-std::string_view name_of(Setting setting) { return std::ranges::find(keys, setting, &Key::setting)->name; }
+std::string_view name_of(Setting setting) {
+    return std::find_if(keys.begin(), keys.end(), [&](const Key& key) { return key.setting == setting; })->name;
+}
 
 std::optional<bool>& field(Settings& settings, Setting setting) {
     return setting == Setting::full_screen ? settings.full_screen : settings.subtitles;
@@ -44,7 +46,7 @@ std::optional<bool> switch_value(std::string_view text) {
 }
 
 bool is_key_name(std::string_view name) {
-    return !name.empty() && std::ranges::all_of(name, [](char c) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
     });
 }
@@ -64,7 +66,7 @@ std::optional<Entry> entry_of(std::string_view line) {
 
 const Key* our_key(const std::optional<Entry>& entry) {
     if (!entry) return nullptr;
-    const auto found = std::ranges::find(keys, entry->key, &Key::name);
+    const auto found = std::find_if(keys.begin(), keys.end(), [&](const Key& key) { return key.name == entry->key; });
     return found == keys.end() ? nullptr : &*found;
 }
 
@@ -110,7 +112,7 @@ void SettingsText::set(Setting setting, bool value) {
         const Key* key = our_key(entry_of(trimmed(line)));
         return key != nullptr && key->setting == setting;
     };
-    const auto first = std::ranges::find_if(lines_, is_ours);
+    const auto first = std::find_if(lines_.begin(), lines_.end(), is_ours);
     if (first == lines_.end()) {
         if (lines_.empty())
             lines_.emplace_back("# Brimvale's settings: true or false. Options on the command line win.");
