@@ -132,7 +132,8 @@ bool Game::frame(const std::vector<Event>& frame_events) {
     toggle_full_screen(toggles);
     // The system's request to end the game is obeyed at once, also in the frames
     // that wait for a voice line and lose every key and the close button.
-    if (std::ranges::any_of(events, [](const Event& e) { return std::holds_alternative<TerminateRequest>(e); })) {
+    const auto terminates = [](const Event& e) { return std::holds_alternative<TerminateRequest>(e); };
+    if (std::any_of(events.begin(), events.end(), terminates)) {
         going = false;
         return false;
     }
