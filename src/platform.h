@@ -1,8 +1,9 @@
 // The platform layer: the only place that talks to the operating system and to
 // SDL about anything other than drawing. Each concern has its own file under
 // platform/: the seams that tests replace (clocks, random source, sound), the
-// audio device, the checks that refuse absurd data files, the window, the event pump, text conversion, the frame limiter,
-// where the player's settings file lives, and the libraries' start-up.
+// audio device, the checks that refuse absurd data files, the window, the event
+// pump, the system's signals, text conversion, the frame limiter, where the
+// player's settings file lives, and the libraries' start-up.
 #pragma once
 
 #include "platform/audio.h"
@@ -12,5 +13,6 @@
 #include "platform/frame_limiter.h"
 #include "platform/seams.h"
 #include "platform/settings_file.h"
+#include "platform/signals.h"
 #include "platform/system.h"
 #include "platform/text.h"
