@@ -5,12 +5,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <fstream>
-#include <span>
 
 namespace brimvale {
 
@@ -135,10 +132,14 @@ SurfacePtr mirror_top_to_bottom(SDL_Surface* source) {
 }
 
 LoadedImage load_image(const std::string& name, const ColourKey& colorkey, double scale) {
-    const std::filesystem::path path = data_dir() / name;
+    return load_picture(data_dir() / name, colorkey, scale);
+}
+
+LoadedImage load_picture(const std::filesystem::path& path, const ColourKey& colorkey, double scale) {
     const std::string failure = "cannot load picture " + path.string() + ": ";
-    if (auto problem = platform::picture_problem(path, scale)) throw FatalError(failure + *problem);
-    SurfacePtr loaded(IMG_Load(path.c_str()));
+    const platform::FileContents file = platform::read_picture(path, scale);
+    if (file.problem) throw FatalError(failure + *file.problem);
+    SurfacePtr loaded(IMG_LoadPNG_RW(platform::stream_of(file.bytes).get()));
     if (!loaded) throw FatalError(failure + IMG_GetError());
     // Whatever fails after decoding (converting, scaling) still names the file.
     try {
@@ -159,37 +160,27 @@ LoadedImage load_image(const std::string& name, const ColourKey& colorkey, doubl
 namespace {
 
 // What ends the game when a sprite sheet cannot be loaded: the report on
-// standard output and status 1; `reason` goes to standard error.
+// standard output and status 1; the reason goes to standard error, with the
+// sheet's full path, as the line on standard output names it as it was given.
 FatalError sheet_failure(const std::string& filename, const std::string& reason) {
-    return FatalError(reason, 1, "Unable to load spritesheet image: " + filename);
+    return FatalError("cannot load the sprite sheet " + platform::full_path(filename) + ": " + reason, 1,
+                      "Unable to load spritesheet image: " + filename);
 }
 
 }  // namespace
 
-std::string read_sheet_file(const std::string& filename) {
+std::string read_sheet_file(const std::string& filename, int min_width, int min_height) {
     // The path is used as given, so a relative one resolves against the working directory.
-    std::ifstream file(filename, std::ios::binary);
-    if (!file) throw sheet_failure(filename, "cannot open " + filename + ": " + std::strerror(errno));
-    // Read to the end rather than trusting a size asked beforehand: a
-    // directory, say, reports one that it cannot deliver. An absurd picture is
-    // refused from its header, in the first chunk, before the rest is read;
-    // checking the bytes in hand spares every goat a second opening of the file.
-    std::string contents;
-    char chunk[16384];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-        contents.append(chunk, static_cast<std::size_t>(file.gcount()));
-        const auto bytes = std::span(reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
-        if (auto problem = platform::picture_problem(bytes, contents.size())) throw sheet_failure(filename, *problem);
-    }
-    if (file.bad()) throw sheet_failure(filename, "cannot read " + filename);
-    return contents;
+    platform::FileContents file = platform::read_sheet(filename, min_width, min_height);
+    if (file.problem) throw sheet_failure(filename, *file.problem);
+    return std::move(file.bytes);
 }
 
 SpriteSheet::SpriteSheet(const std::string& filename) : SpriteSheet(filename, read_sheet_file(filename)) {}
 
 // The one place where a sheet's bytes are decoded.
 SpriteSheet::SpriteSheet(const std::string& filename, const std::string& contents) {
-    SurfacePtr loaded(IMG_Load_RW(SDL_RWFromConstMem(contents.data(), static_cast<int>(contents.size())), 1));
+    SurfacePtr loaded(IMG_LoadPNG_RW(platform::stream_of(contents).get()));
     if (!loaded) throw sheet_failure(filename, IMG_GetError());
     try {
         sheet = convert_to_display(loaded.get());
@@ -243,6 +234,7 @@ namespace {
 constexpr const char* goat_sheet_path = "assets/goat_walk.png";  // from the working directory
 constexpr Rect goat_first_frame{0, 0, 63, 63};
 constexpr int goat_frames_per_direction = 4;
+constexpr int goat_rows = 4;  // down, left, right, up
 constexpr Colour goat_key{0, 0, 0};
 constexpr int updates_per_walking_frame = 8;
 
@@ -259,7 +251,10 @@ std::shared_ptr<const GoatFrames> goat_frames() {
     // only saves decoding the same bytes again: every goat still reads the file,
     // so a sheet that has gone bad or changed since shows at the very next goat.
     static std::weak_ptr<const GoatFrames> last_decoded;
-    std::string contents = read_sheet_file(goat_sheet_path);
+    // The header's size is judged from the bytes read anyway: a sheet too small
+    // for the goat's frames would show goats as slivers or not at all.
+    std::string contents = read_sheet_file(goat_sheet_path, goat_frames_per_direction * goat_first_frame.w,
+                                           goat_rows * goat_first_frame.h);
     if (auto frames = last_decoded.lock(); frames && frames->contents == contents) return frames;
 
     const SpriteSheet sheet(goat_sheet_path, contents);

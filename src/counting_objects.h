@@ -51,6 +51,9 @@ struct LoadedImage {
 // and sets `colorkey` with run-length acceleration. Needs the open window.
 // Throws FatalError naming the file when it cannot be opened.
 LoadedImage load_image(const std::string& name, const ColourKey& colorkey = NoColourKey{}, double scale = 1);
+// The same for the picture file at `path`.
+LoadedImage load_picture(const std::filesystem::path& path, const ColourKey& colorkey = NoColourKey{},
+                         double scale = 1);
 
 // The building blocks of load_image, shared with the sprite sheet.
 SurfacePtr scale_nearest(SDL_Surface* source, double scale);  // a 32-bit source keeps its format, others become RGBA
@@ -64,9 +67,10 @@ SurfacePtr mirror_top_to_bottom(SDL_Surface* source);  // keeps the colour key
 using FrameSet = std::map<std::string, std::vector<SurfacePtr>, std::less<>>;
 
 // The whole content of a sprite sheet file, read from `filename` as given
-// (relative to the working directory). Throws the sheet's FatalError (below)
-// when the file cannot be read.
-std::string read_sheet_file(const std::string& filename);
+// (relative to the working directory), a PNG of at least `min_width` by
+// `min_height` pixels. Throws the sheet's FatalError (below) when the file
+// cannot be used.
+std::string read_sheet_file(const std::string& filename, int min_width = 0, int min_height = 0);
 
 // One picture file holding many small pictures on a grid, cut by rectangle.
 // Cut frames are independent copies in the display's format.
@@ -74,7 +78,8 @@ class SpriteSheet {
 public:
     // Loads `filename` as given (relative to the working directory). When it
     // cannot be loaded, throws FatalError with status 1 whose stdout_line is
-    // "Unable to load spritesheet image: <filename>" and whose message is SDL's.
+    // "Unable to load spritesheet image: <filename>" and whose message gives
+    // the sheet's full path and the reason (SDL's own, when SDL failed).
     explicit SpriteSheet(const std::string& filename);
     // Decodes `contents`, the bytes read from `filename`; fails as above.
     SpriteSheet(const std::string& filename, const std::string& contents);

@@ -31,13 +31,7 @@ SurfacePtr make_frame_surface() {
     return surface;
 }
 
-FontPtr open_font(int size) {
-    if (auto problem = platform::font_problem(font_file))
-        throw FatalError(std::string("cannot open font ") + font_file + ": " + *problem);
-    FontPtr font(TTF_OpenFont(font_file, size));
-    if (!font) throw FatalError(std::string("cannot open font ") + font_file + ": " + TTF_GetError());
-    return font;
-}
+FontPtr open_font(int size) { return platform::load_font(font_file, size); }
 
 SurfacePtr picture(const std::string& name, const ColourKey& key, double scale) {
     return load_image(name, key, scale).image;
@@ -106,7 +100,7 @@ Game::Game(bool fonts_available, PresentHook hook, bool sound_available, StartCh
     present();
     // The font file is checked for ink once, through the smaller font, while
     // the player already has the green field to look at.
-    check_font_draws(font2.get(), std::string("0123456789") + question, font_file);
+    check_font_draws(font2.get(), std::string("0123456789") + question, platform::full_path(font_file));
 
     vertical_fence = picture("vertical_fence.png", top_left_pixel, 2);
     horizontal_fence = picture("horizontal_fence.png", top_left_pixel, 2);
@@ -136,6 +130,13 @@ bool Game::frame(const std::vector<Event>& frame_events) {
     events = frame_events;
     const auto toggles = std::erase_if(events, toggles_full_screen);
     toggle_full_screen(toggles);
+    // The system's request to end the game is obeyed at once, also in the frames
+    // that wait for a voice line and lose every key and the close button.
+    const auto terminates = [](const Event& e) { return std::holds_alternative<TerminateRequest>(e); };
+    if (std::any_of(events.begin(), events.end(), terminates)) {
+        going = false;
+        return false;
+    }
     const PlayState state = play_state();
     // The won and picture-question states let their voice line finish: the
     // whole frame is skipped and its keys are lost, Escape included.
@@ -411,6 +412,8 @@ private:
 }  // namespace
 
 int run(std::span<const char* const> arguments) {
+    // A player who pipes the game's output into a program that ends first loses the output, not the game.
+    platform::ignore_broken_pipes();
     const CommandLine command = parse_command_line(arguments);
     switch (command.action) {
     case CommandLine::Action::help: std::cout << usage(); return 0;

@@ -52,7 +52,8 @@ public:
     // One frame after the limiter has waited: handles `events`, moves the
     // goats, draws every layer and presents. Gives false for a frame that was
     // skipped (nothing drawn); such a frame still shows the last frame again
-    // when the window changed.
+    // when the window changed. The frame that carries the system's request to
+    // end the game clears `going` at once and is skipped too.
     bool frame(const std::vector<Event>& events);
 
     static constexpr int fps = 60;

@@ -1,5 +1,7 @@
 #include "subtitles.h"
 
+#include "platform/data_files.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -26,9 +28,7 @@ std::string_view SubtitleTrack::text(std::uint32_t now_ms) const {
     return text_;
 }
 
-SubtitleView::SubtitleView(const char* font_file) : font_(TTF_OpenFont(font_file, font_size)) {
-    if (!font_) throw FatalError(std::string("cannot open font ") + font_file + ": " + TTF_GetError());
-}
+SubtitleView::SubtitleView(const char* font_file) : font_(platform::load_font(font_file, font_size)) {}
 
 int SubtitleView::text_width(const std::string& text) const {
     int w = 0, h = 0;

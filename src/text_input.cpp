@@ -121,9 +121,7 @@ TextInputVisualizer::TextInputVisualizer(std::shared_ptr<TextInputManager> manag
       _cursor_width(cursor_width),
       _cursor_color(cursor_color) {
     if (_font_object == nullptr) {
-        _default_font.reset(TTF_OpenFont(default_font_path, default_font_size));
-        if (!_default_font)
-            throw FatalError(std::string("cannot open font ") + default_font_path + ": " + TTF_GetError());
+        _default_font = platform::load_font(default_font_path, default_font_size);
         _font_object = _default_font.get();
     }
     // The blink clock starts with the field: the first update counts the time

@@ -27,6 +27,25 @@ bool has_ink(SDL_Surface* line) {
     return ink;
 }
 
+// Why a line of `needed` would not come out about as wide as its glyphs side
+// by side, or nothing. A font whose advance widths are zero (or missing)
+// stacks every glyph on the first and turns each text into one blot.
+std::optional<std::string> spacing_problem(TTF_Font* font, std::string_view needed) {
+    int ink = 0;
+    for (const char c : needed) {
+        int min_x = 0, max_x = 0, min_y = 0, max_y = 0, advance = 0;
+        if (TTF_GlyphMetrics32(font, static_cast<Uint32>(c), &min_x, &max_x, &min_y, &max_y, &advance) == 0)
+            ink += max_x - min_x;
+    }
+    int width = 0, height = 0;
+    if (TTF_SizeUTF8(font, std::string(needed).c_str(), &width, &height) != 0)
+        return std::string("a line of text cannot be measured: ") + TTF_GetError();
+    // A tenth to spare for kerning, which may tuck glyphs into each other.
+    if (width * 10 >= ink * 9) return std::nullopt;
+    return "a line of text comes out " + std::to_string(width) + " pixels wide where its glyphs side by side take " +
+           std::to_string(ink) + ": the font's advance widths are missing";
+}
+
 // Why the font cannot draw every character of `needed`, or nothing: each must
 // be in the font and leave ink.
 std::optional<std::string> font_draw_problem(TTF_Font* font, std::string_view needed) {
@@ -38,7 +57,7 @@ std::optional<std::string> font_draw_problem(TTF_Font* font, std::string_view ne
         if (!glyph) return glyph_name + "cannot be drawn: " + TTF_GetError();
         if (!has_ink(glyph.get())) return glyph_name + "shows nothing";
     }
-    return std::nullopt;
+    return spacing_problem(font, needed);
 }
 
 }  // namespace

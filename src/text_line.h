@@ -31,7 +31,8 @@ private:
 // A font file that is cut short may still open and then draw nothing at all:
 // such a font counts as unreadable, rather than a game with invisible text.
 // Throws FatalError naming `font_file` unless every character of `needed`
-// (ASCII) is in `font` and leaves ink.
+// (ASCII) is in `font` and leaves ink, and a line of them comes out about as
+// wide as the glyphs side by side.
 void check_font_draws(TTF_Font* font, std::string_view needed, const std::string& font_file);
 
 }  // namespace brimvale

@@ -63,10 +63,13 @@ struct QuitRequest {};
 // The window was resized or uncovered: what it shows has to be shown again.
 struct WindowChanged {};
 
+// The system asked the game to end: a shutdown, a kill, Ctrl+C in its terminal.
+struct TerminateRequest {};
+
 // Anything else the platform saw; the game ignores it.
 struct OtherEvent {};
 
-using Event = std::variant<QuitRequest, KeyPress, WindowChanged, OtherEvent>;
+using Event = std::variant<QuitRequest, KeyPress, WindowChanged, OtherEvent, TerminateRequest>;
 
 // Ends the program: the entry point prints `stdout_line` (when not empty) to
 // standard output, what() to standard error, and exits with `status`.

@@ -117,18 +117,36 @@ void write_half_font(const std::filesystem::path& to) {
     write_bytes(to, std::string_view(font).substr(0, font.size() / 2));
 }
 
-void write_font_without_outlines(const std::filesystem::path& to) {
-    std::string font = game_font_bytes();
-    // The table directory: from byte 12, one 16-byte entry per table (tag, checksum, offset, length).
+// Where the font's table `tag` starts; 0 when it has none. The table
+// directory: from byte 12, one 16-byte entry per table (tag, checksum, offset, length).
+std::pair<std::size_t, std::size_t> find_table(const std::string& font, std::string_view tag) {
     const std::size_t tables = big_endian_32(font, 4) >> 16;
-    bool found = false;
     for (std::size_t i = 0; i < tables; ++i) {
         const std::size_t entry = 12 + 16 * i;
-        if (font.compare(entry, 4, "glyf") != 0) continue;
-        std::fill_n(font.begin() + big_endian_32(font, entry + 8), big_endian_32(font, entry + 12), '\xFF');
-        found = true;
+        if (font.compare(entry, 4, tag) == 0) return {big_endian_32(font, entry + 8), big_endian_32(font, entry + 12)};
     }
-    EXPECT_TRUE(found) << "the font has no glyf table";
+    ADD_FAILURE() << "the font has no " << tag << " table";
+    return {0, 0};
+}
+
+void write_font_without_outlines(const std::filesystem::path& to) {
+    std::string font = game_font_bytes();
+    const auto [glyf, length] = find_table(font, "glyf");
+    std::fill_n(font.begin() + glyf, length, '\xFF');
+    write_bytes(to, font);
+}
+
+void write_font_without_advances(const std::filesystem::path& to, const std::string& table) {
+    std::string font = game_font_bytes();
+    const std::size_t hhea = find_table(font, "hhea").first;
+    // The header's last field counts the metrics; each is an advance width and a left side bearing.
+    const std::size_t metrics = big_endian_32(font, hhea + 32) & 0xFFFF;
+    if (table == "hhea") {
+        font[hhea + 34] = font[hhea + 35] = '\0';
+    } else {
+        const std::size_t hmtx = find_table(font, "hmtx").first;
+        for (std::size_t i = 0; i < metrics; ++i) font[hmtx + 4 * i] = font[hmtx + 4 * i + 1] = '\0';
+    }
     write_bytes(to, font);
 }
 

@@ -118,5 +118,8 @@ struct ScopedWorkingDir {
 // but the font library can neither measure nor draw a character.
 void write_half_font(const std::filesystem::path& to);
 void write_font_without_outlines(const std::filesystem::path& to);
+// The game's font with every advance width zero, either in the table of
+// metrics ("hmtx") or by the count of metrics in its header ("hhea") set to zero.
+void write_font_without_advances(const std::filesystem::path& to, const std::string& table);
 
 }  // namespace brimvale::testing

@@ -6,6 +6,7 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -432,10 +433,13 @@ TEST_F(GoatTest, NextHerdUsesTheSheetAsItIsNow) {
 struct BadSheetCase {
     const char* name;
     void (*spoil)(const std::filesystem::path& sheet);
+    const char* reason;  // in the message on standard error
 };
 
 class BadSheetTest : public GoatTest, public ::testing::WithParamInterface<BadSheetCase> {};
 
+// The message on standard error gives the sheet's full path, so that a player
+// knows where to look whatever directory the game was started from.
 TEST_P(BadSheetTest, EndsTheGameWhenTheNextHerdIsMade) {
     const std::vector<Goat> herd = generateHerd(3);
     GetParam().spoil(png.path);
@@ -445,23 +449,50 @@ TEST_P(BadSheetTest, EndsTheGameWhenTheNextHerdIsMade) {
     } catch (const FatalError& error) {
         EXPECT_EQ(error.status, 1);
         EXPECT_EQ(error.stdout_line, "Unable to load spritesheet image: assets/goat_walk.png");
-        EXPECT_STRNE(error.what(), "");
+        const std::string message = error.what();
+        EXPECT_NE(message.find(std::filesystem::current_path() / "assets/goat_walk.png"), std::string::npos)
+            << message;
+        EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
     }
+}
+
+void replace_with_png(const std::filesystem::path& sheet, int w, int h) {
+    ASSERT_EQ(IMG_SavePNG(testing::make_rgba(w, h, {1, 2, 3}).get(), sheet.c_str()), 0) << SDL_GetError();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Spoilt, BadSheetTest,
-    ::testing::Values(BadSheetCase{"Corrupt", [](const auto& sheet) { std::ofstream(sheet) << "not a png"; }},
-                      BadSheetCase{"Truncated",
-                                   [](const auto& sheet) {
-                                       std::filesystem::resize_file(sheet, std::filesystem::file_size(sheet) / 2);
-                                   }},
-                      BadSheetCase{"Vanished", [](const auto& sheet) { std::filesystem::remove(sheet); }},
-                      BadSheetCase{"BecameADirectory",
-                                   [](const auto& sheet) {
-                                       std::filesystem::remove(sheet);
-                                       std::filesystem::create_directory(sheet);
-                                   }}),
+    ::testing::Values(
+        BadSheetCase{"Corrupt", [](const auto& sheet) { std::ofstream(sheet) << "not a png"; }, "not a PNG picture"},
+        BadSheetCase{"Truncated",
+                     [](const auto& sheet) {
+                         std::filesystem::resize_file(sheet, std::filesystem::file_size(sheet) / 2);
+                     },
+                     "goat_walk.png: "},
+        BadSheetCase{"Vanished", [](const auto& sheet) { std::filesystem::remove(sheet); }, "does not exist"},
+        BadSheetCase{"BecameADirectory",
+                     [](const auto& sheet) {
+                         std::filesystem::remove(sheet);
+                         std::filesystem::create_directory(sheet);
+                     },
+                     "it is a directory, not a regular file"},
+        // Opening one used to wait for a writer for good, with the window frozen.
+        BadSheetCase{"BecameANamedPipe",
+                     [](const auto& sheet) {
+                         std::filesystem::remove(sheet);
+                         ASSERT_EQ(::mkfifo(sheet.c_str(), 0600), 0);
+                     },
+                     "it is a named pipe, not a regular file"},
+        // Too small for the 4 by 4 frames of 63 pixels: the goats were slivers or invisible.
+        BadSheetCase{"OnePixel", [](const auto& sheet) { replace_with_png(sheet, 1, 1); }, "at least 252 by 252"},
+        BadSheetCase{"OneLongRow", [](const auto& sheet) { replace_with_png(sheet, 4096, 2); },
+                     "the sheet is 4096 by 2 pixels"},
+        BadSheetCase{"OneTallColumn", [](const auto& sheet) { replace_with_png(sheet, 2, 4096); },
+                     "the sheet is 2 by 4096 pixels"},
+        // A valid sheet padded with a large extra chunk: every goat read all of it.
+        BadSheetCase{"Padded",
+                     [](const auto& sheet) { std::filesystem::resize_file(sheet, (1 << 20) + 1); },
+                     "more than the 1 MB a sprite sheet may"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GoatTest, MissingSheetEndsTheProgramWhenAGoatIsMade) {

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -400,6 +401,18 @@ TEST_F(PlayTest, FifthCorrectAnswerTurnsTheCountdownBinary) {
     EXPECT_TRUE(shows_countdown("10", {255, 0, 0}));  // two seconds left
 }
 
+// While the picture question's line or the winning line plays, keys and the
+// close button are lost, but the system's request ends the game at once.
+TEST_F(PlayTest, TheSystemsRequestToEndIsObeyedWhileALineIsAwaited) {
+    answer_correctly(picture);
+    fake.sound.playing = true;
+    EXPECT_FALSE(frame({escape(), QuitRequest{}}));
+    EXPECT_TRUE(game->going);
+    EXPECT_FALSE(frame({key_y(), TerminateRequest{}}));
+    EXPECT_FALSE(game->going);
+    EXPECT_TRUE(ask_picture_question) << "the y before it was lost with the frame";
+}
+
 TEST_F(PlayTest, BinaryAnswerWinsAndEveryGoatFallsOnceTheLineHasEnded) {
     answer(U"10001");
     EXPECT_TRUE(win);
@@ -647,7 +660,8 @@ TEST(Program, MissingDataFilesEndItWithStatusOneAndTheFilesName) {
     // The font is the first file opened from the working directory.
     ProgramRun no_font = run_game_in(dir);
     EXPECT_EQ(no_font.status, 1);
-    EXPECT_NE(no_font.err.find("assets/Minecraft.ttf"), std::string::npos) << no_font.err;
+    // Named by its full path: an installed game's player would not know where a relative one lies.
+    EXPECT_NE(no_font.err.find((dir / "assets/Minecraft.ttf").string()), std::string::npos) << no_font.err;
 
     // The goat sheet has a message of its own, on standard output.
     std::filesystem::copy_file("assets/Minecraft.ttf", dir / "assets/Minecraft.ttf");
@@ -655,7 +669,7 @@ TEST(Program, MissingDataFilesEndItWithStatusOneAndTheFilesName) {
     EXPECT_EQ(no_sheet.status, 1);
     EXPECT_NE(no_sheet.out.find("Unable to load spritesheet image: assets/goat_walk.png\n"), std::string::npos)
         << no_sheet.out;
-    EXPECT_FALSE(no_sheet.err.empty());
+    EXPECT_NE(no_sheet.err.find((dir / "assets/goat_walk.png").string()), std::string::npos) << no_sheet.err;
     std::filesystem::remove_all(dir);
 }
 
@@ -861,6 +875,31 @@ TEST(Program, AFontThatDrawsNothingEndsItWithStatusOneNamingTheFont) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("assets/Minecraft.ttf"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");  // it ends before the goat sheet, which is not there
+    std::filesystem::remove_all(dir);
+}
+
+// The goat sheet's line, written to a pipe whose reader has gone, used to end
+// the game by SIGPIPE instead of with the sheet's own status.
+TEST(Program, AStandardOutputWithoutAReaderIsIgnored) {
+    const auto dir = std::filesystem::temp_directory_path() / ("brimvale-no-reader-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "assets");
+    std::filesystem::copy_file("assets/Minecraft.ttf", dir / "assets/Minecraft.ttf");
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(ends[1], STDOUT_FILENO);
+        ::dup2(::open("/dev/null", O_WRONLY), STDERR_FILENO);
+        if (::chdir(dir.c_str()) == 0) ::execl(BRIMVALE_GAME, BRIMVALE_GAME, nullptr);
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
     std::filesystem::remove_all(dir);
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include <unistd.h>
 
 using namespace brimvale;
@@ -123,6 +125,45 @@ TEST_F(EventsTest, KeysTheShellTellsApart) {
     EXPECT_TRUE(std::holds_alternative<QuitRequest>(events.back()));
 }
 
+// The system's request to end the game is an event of its own, never the
+// window's close button, and it is taken once. raise() sends it to this very
+// thread, which the running libraries have told to hold it for the event pump.
+TEST_F(EventsTest, TheSystemsRequestToEndIsAnEventOfItsOwn) {
+    const platform::ProcessSignals signals;
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        key_down(SDLK_a);
+        ASSERT_EQ(::raise(signal), 0);
+        auto events = platform::take_events();
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(press(events[0]).name, "a");
+        EXPECT_TRUE(std::holds_alternative<TerminateRequest>(events[1]));
+        EXPECT_TRUE(platform::take_events().empty());
+    }
+}
+
+// Without a display SDL falls back to a driver that shows nothing: unless the
+// player asked for that driver, the game ends instead of running unseen.
+TEST(Display, ADriverThatShowsNothingIsRefusedUnlessThePlayerAskedForIt) {
+    struct Case {
+        const char* requested;
+        const char* chosen;
+        bool refused;
+    };
+    const Case table[] = {
+        {nullptr, "x11", false},      {nullptr, "wayland", false},  {nullptr, "offscreen", true},
+        {nullptr, "dummy", true},     {"", "offscreen", true},      {"dummy", "dummy", false},
+        {"offscreen", "offscreen", false}, {nullptr, nullptr, false},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(std::string(c.requested ? c.requested : "(unset)") + " -> " + (c.chosen ? c.chosen : "(none)"));
+        const auto problem = platform::no_display_problem(c.requested, c.chosen);
+        EXPECT_EQ(problem.has_value(), c.refused);
+        if (problem) {
+            EXPECT_NE(problem->find("no display could be opened"), std::string::npos) << *problem;
+        }
+    }
+}
 
 // A resize or an uncovered window asks for the frame again; focus and the like do not.
 TEST_F(EventsTest, ResizeAndExposeAreWindowChanges) {
@@ -138,6 +179,7 @@ TEST_F(EventsTest, ResizeAndExposeAreWindowChanges) {
     EXPECT_TRUE(std::holds_alternative<WindowChanged>(events[1]));
     EXPECT_TRUE(std::holds_alternative<OtherEvent>(events[2]));
 }
+
 TEST(Utf8, RoundTripsAnyScript) {
     const std::u32string text = U"a\u00e9\u0967\U0001F410";
     EXPECT_EQ(platform::u32_to_utf8(text), "a\xC3\xA9\xE0\xA5\xA7\xF0\x9F\x90\x90");
@@ -276,123 +318,6 @@ TEST_F(MixerTest, AMissingLineNamesItsFile) {
 }  // namespace
 
 namespace {
-
-// ---- Absurd and damaged data files, refused before a library decodes them ----
-
-std::string little_endian(std::uint32_t value) {
-    std::string bytes;
-    for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
-    return bytes;
-}
-
-// A 16-bit mono WAV at `byte_rate` whose header declares `declared` bytes of
-// sound data, of which `present` follow.
-std::string wav(std::uint32_t byte_rate, std::uint32_t declared, std::uint32_t present) {
-    std::string format("\x01\0\x01\0", 4);
-    format += little_endian(byte_rate / 2) + little_endian(byte_rate) + std::string("\x02\0\x10\0", 4);
-    std::string body = "WAVE" + std::string("LIST") + little_endian(3) + "abc" + '\0';  // an odd chunk, padded
-    body += "fmt " + little_endian(16) + format + "data" + little_endian(declared) + std::string(present, '\0');
-    return "RIFF" + little_endian(static_cast<std::uint32_t>(body.size())) + body;
-}
-
-// Named after the process too: CTest runs each test in a process of its own,
-// several at once, and each process counts from one.
-struct TempFile {
-    explicit TempFile(const std::string& bytes)
-        : path(std::filesystem::temp_directory_path() /
-               ("brimvale-data-" + std::to_string(::getpid()) + "-" + std::to_string(++count) + ".bin")) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    ~TempFile() { std::filesystem::remove(path); }
-    std::filesystem::path path;
-    static inline int count = 0;
-};
-
-TEST(DataLimits, VoiceLinesCutShortMissingOrAbsurdAreRefusedWithTheReason) {
-    struct Case {
-        const char* what;
-        std::string bytes;
-        const char* reason;  // null: accepted
-    };
-    const std::vector<Case> table{
-        {"whole", wav(32000, 6400, 6400), nullptr},
-        {"silent", wav(32000, 0, 0), nullptr},
-        {"not a WAV: left to the library", "OggS and more", nullptr},
-        {"cut short", wav(32000, 6400, 3200), "cut short"},
-        {"no sound data", wav(32000, 0, 0).substr(0, 44), "no sound data"},
-        {"ten minutes", wav(2, 1200, 1200), "lasts 600 seconds"},
-    };
-    for (const auto& c : table) {
-        SCOPED_TRACE(c.what);
-        TempFile file(c.bytes);
-        const auto problem = platform::voice_line_problem(file.path);
-        if (!c.reason) {
-            EXPECT_FALSE(problem) << *problem;
-            continue;
-        }
-        ASSERT_TRUE(problem);
-        EXPECT_NE(problem->find(c.reason), std::string::npos) << *problem;
-    }
-    EXPECT_NE(platform::voice_line_problem("sounds/NO_SUCH_LINE.wav").value_or("").find("does not exist"),
-              std::string::npos);
-}
-
-// Both players, with and without a sound card, refuse a line cut short and name it.
-TEST(DataLimits, BothPlayersRefuseALineCutShortNamingIt) {
-    platform::Libraries libraries;
-    ASSERT_TRUE(libraries.sound_available());
-    std::ifstream in("sounds/SO_CLOSE.wav", std::ios::binary);
-    const std::string whole(std::istreambuf_iterator<char>(in), {});
-    TempFile cut(whole.substr(0, whole.size() / 2));
-    for (platform::SoundPlayer* player : {&platform::sound(), &platform::silent_player()}) {
-        try {
-            player->load(cut.path.string());
-            ADD_FAILURE() << "loaded";
-        } catch (const FatalError& e) {
-            EXPECT_NE(std::string(e.what()).find(cut.path.string()), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("cut short"), std::string::npos) << e.what();
-        }
-    }
-}
-
-// PNG headers only: the size check reads no further.
-std::string png_header(std::uint32_t w, std::uint32_t h) {
-    std::string bytes("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
-    for (std::uint32_t v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(v >> shift & 0xFF);
-    return bytes;
-}
-
-TEST(DataLimits, PicturesAreJudgedByTheirHeadersSizeAndTheScaledSize) {
-    struct Case {
-        std::string head;
-        std::uintmax_t file_bytes;
-        double scale;
-        bool refused;
-    };
-    const std::vector<Case> table{
-        {png_header(4096, 4096), 100, 1, false}, {png_header(4097, 16), 100, 1, true},
-        {png_header(16, 4097), 100, 1, true},    {png_header(512, 512), 100, 8, false},
-        {png_header(513, 16), 100, 8, true},     {png_header(0xFFFFFFFF, 1), 100, 1, true},
-        {png_header(10, 10).substr(0, 20), 100, 1, true},  // cut inside its header
-        {"GIF89a", 64 << 20, 1, false},          {"GIF89a", (64 << 20) + 1, 1, true},
-    };
-    for (const auto& c : table) {
-        const auto bytes = std::span(reinterpret_cast<const unsigned char*>(c.head.data()), c.head.size());
-        EXPECT_EQ(platform::picture_problem(bytes, c.file_bytes, c.scale).has_value(), c.refused)
-            << c.head.size() << " header bytes, " << c.file_bytes << " file bytes, scale " << c.scale;
-    }
-}
-
-TEST(DataLimits, FontsThatAreMissingEmptyOrAbsurdlyLargeAreRefused) {
-    EXPECT_FALSE(platform::font_problem("assets/Minecraft.ttf"));
-    EXPECT_NE(platform::font_problem("assets/NoSuchFont.ttf").value_or("").find("does not exist"), std::string::npos);
-    TempFile empty("");
-    EXPECT_NE(platform::font_problem(empty.path).value_or("").find("empty"), std::string::npos);
-    TempFile huge("");
-    std::filesystem::resize_file(huge.path, (64 << 20) + 1);  // sparse: takes no room on disk
-    EXPECT_NE(platform::font_problem(huge.path).value_or("").find("64 MB"), std::string::npos);
-}
 
 // The frame limiter on a fake performance counter of a million counts a second:
 // each frame's work takes the given microseconds, and the test reads when each

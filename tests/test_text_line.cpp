@@ -1,8 +1,11 @@
-// A text line is rendered again only when its text, font or colour changes.
+// A text line is rendered again only when its text, font or colour changes;
+// a font that cannot draw the game's text is refused.
 #include "text_line.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace brimvale;
 
@@ -54,6 +57,27 @@ TEST_F(TextLineTest, AnEmptyTextRendersNothing) {
     EXPECT_EQ(line.render(big.get(), "", {0, 0, 0}), nullptr);
     EXPECT_NE(line.render(big.get(), "0", {0, 0, 0}), nullptr);
     EXPECT_EQ(line.render(big.get(), "", {0, 0, 0}), nullptr);
+}
+
+// Glyphs with no advance all stand on the first: every text was one blot.
+TEST_F(TextLineTest, AFontWithoutAdvanceWidthsIsRefusedNamingIt) {
+    EXPECT_NO_THROW(check_font_draws(small.get(), "0123456789How many goats are there?", "the game's font"));
+    for (const std::string table : {"hmtx", "hhea"}) {
+        SCOPED_TRACE(table);
+        const auto damaged =
+            std::filesystem::temp_directory_path() / ("brimvale-no-advances-" + std::to_string(::getpid()) + ".ttf");
+        brimvale::testing::write_font_without_advances(damaged, table);
+        FontPtr font(TTF_OpenFont(damaged.c_str(), 20));
+        std::filesystem::remove(damaged);
+        ASSERT_TRUE(font) << TTF_GetError();
+        try {
+            check_font_draws(font.get(), "0123456789How many goats are there?", "/games/goats.ttf");
+            ADD_FAILURE() << "accepted";
+        } catch (const FatalError& e) {
+            EXPECT_NE(std::string(e.what()).find("/games/goats.ttf"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("advance widths are missing"), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -23,17 +23,33 @@ std::uint32_t duration_ms(Uint32 bytes, SDL_AudioFormat format, int channels, in
     return static_cast<std::uint32_t>(std::uint64_t{bytes} * 1000 / bytes_per_second);
 }
 
-// Refuses a voice line that is missing, cut short or absurd before the library reads it.
-void check_voice_line(const std::string& path) {
-    if (auto problem = voice_line_problem(path)) throw FatalError("cannot load sound " + path + ": " + *problem);
+FatalError line_failure(const std::string& path, const std::string& reason) {
+    return FatalError("cannot load sound " + full_path(path) + ": " + reason);
+}
+
+// The voice line's bytes, once they have passed the checks: the sound library
+// sees only a playable WAV of a voice line's length, never the file itself.
+std::string read_line(const std::string& path) {
+    FileContents file = read_voice_line(path);
+    if (file.problem) throw line_failure(path, *file.problem);
+    return std::move(file.bytes);
+}
+
+// How long the WAV in `bytes` plays; nothing when SDL cannot read it.
+std::optional<std::uint32_t> wav_bytes_duration_ms(const std::string& bytes) {
+    SDL_AudioSpec format;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV_RW(stream_of(bytes).get(), 0, &format, &samples, &length) == nullptr) return std::nullopt;
+    SDL_FreeWAV(samples);
+    return duration_ms(length, format.format, format.channels, format.freq);
 }
 
 class SilentPlayer final : public SoundPlayer {
 public:
     Sound load(const std::string& path) override {
-        check_voice_line(path);
-        const auto duration = wav_duration_ms(path);
-        if (!duration) throw FatalError("cannot load sound " + path + ": " + SDL_GetError());
+        const auto duration = wav_bytes_duration_ms(read_line(path));
+        if (!duration) throw line_failure(path, SDL_GetError());
         return Sound(path, nullptr, *duration);
     }
     void play(const Sound& sound) override { note_start(sound); }
@@ -58,9 +74,9 @@ public:
     }
 
     Sound load(const std::string& path) override {
-        check_voice_line(path);
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (chunk == nullptr) throw FatalError("cannot load sound " + path + ": " + Mix_GetError());
+        const std::string bytes = read_line(path);
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(stream_of(bytes).get(), 0);
+        if (chunk == nullptr) throw line_failure(path, Mix_GetError());
         int frequency = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&frequency, &format, &channels);
@@ -102,12 +118,12 @@ private:
 }  // namespace
 
 std::optional<std::uint32_t> wav_duration_ms(const std::string& path) {
-    SDL_AudioSpec format;
-    Uint8* samples = nullptr;
-    Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &format, &samples, &length) == nullptr) return std::nullopt;
-    SDL_FreeWAV(samples);
-    return duration_ms(length, format.format, format.channels, format.freq);
+    const FileContents file = read_voice_line(path);
+    if (file.problem) {
+        SDL_SetError("%s", file.problem->c_str());
+        return std::nullopt;
+    }
+    return wav_bytes_duration_ms(file.bytes);
 }
 
 SoundPlayer& silent_player() {

@@ -1,13 +1,27 @@
 #include "platform/data_files.h"
 
+#include "types.h"
+
+#include <SDL.h>
+
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brimvale::platform {
 
 namespace {
+
+using Bytes = std::span<const unsigned char>;
 
 std::uint32_t big_endian_32(const unsigned char* bytes) {
     return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
@@ -19,22 +33,318 @@ std::uint32_t little_endian_32(const unsigned char* bytes) {
            static_cast<std::uint32_t>(bytes[1]) << 8 | static_cast<std::uint32_t>(bytes[0]);
 }
 
+std::uint16_t little_endian_16(const unsigned char* bytes) {
+    return static_cast<std::uint16_t>(bytes[1] << 8 | bytes[0]);
+}
+
+bool starts_with(Bytes bytes, std::size_t offset, std::string_view expected) {
+    return bytes.size() >= offset + expected.size() &&
+           std::memcmp(bytes.data() + offset, expected.data(), expected.size()) == 0;
+}
+
 std::string megabytes(std::uintmax_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
 
-// The file's size, or why there is none to speak of.
-std::optional<std::string> size_problem(const std::filesystem::path& path, std::uintmax_t& bytes) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return "the file does not exist";
-    bytes = std::filesystem::file_size(path, error);
-    if (error) return "cannot read the file's size: " + error.message();
+// The system's reason, as a phrase: "permission denied", "file name too long".
+std::string reason_of(int error) {
+    if (error == ENOENT) return "the file does not exist";
+    std::string text = std::error_code(error, std::generic_category()).message();
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+std::string kind_of_file(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "something else";
+}
+
+// An open descriptor, closed with the object.
+struct Descriptor {
+    explicit Descriptor(int fd_) : fd(fd_) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int release() { return std::exchange(fd, -1); }
+    int fd;
+};
+
+// Opens `path` for reading when it is a regular file of 1 to `byte_limit`
+// bytes, and gives its size. Anything else is refused before it is opened
+// (opening some devices does something), and the opening does not block, so
+// that a named pipe put there since cannot wait for a writer that never comes;
+// what was opened is judged again. Symbolic links are followed, so an
+// installed game's linked files still work.
+std::optional<std::string> open_regular(const std::filesystem::path& path, std::uintmax_t byte_limit,
+                                        std::string_view kind, Descriptor& file, std::uintmax_t& bytes) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return reason_of(errno);
+    if (!S_ISREG(status.st_mode)) return "it is " + kind_of_file(status.st_mode) + ", not a regular file";
+    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file.fd < 0) return reason_of(errno);
+    if (::fstat(file.fd, &status) != 0) return reason_of(errno);
+    if (!S_ISREG(status.st_mode)) return "it is " + kind_of_file(status.st_mode) + ", not a regular file";
+    bytes = static_cast<std::uintmax_t>(status.st_size);
+    if (bytes == 0) return "the file is empty";
+    if (bytes > byte_limit)
+        return "the file holds " + std::to_string(bytes) + " bytes, more than the " + megabytes(byte_limit) + " " +
+               std::string(kind) + " may";
     return std::nullopt;
 }
 
+// ---- What a file is, by its first bytes ----
+
+struct Signature {
+    std::size_t offset;
+    std::string_view bytes;
+    std::string_view name;
+};
+
+using namespace std::string_view_literals;
+
+constexpr std::string_view png_signature = "\x89PNG\r\n\x1A\n"sv;
+
+// Enough of the common formats to tell a player what a misnamed file really is.
+constexpr Signature signatures[] = {
+    {0, png_signature, "a PNG picture"},
+    {0, "\xFF\xD8\xFF"sv, "a JPEG picture"},
+    {0, "GIF8"sv, "a GIF picture"},
+    {0, "BM"sv, "a BMP picture"},
+    {0, "II*\0"sv, "a TIFF picture"},
+    {0, "MM\0*"sv, "a TIFF picture"},
+    {0, "qoif"sv, "a QOI picture"},
+    {8, "WEBP"sv, "a WebP picture"},
+    {8, "WAVE"sv, "a WAV file"},
+    {8, "AVI "sv, "an AVI video"},
+    {0, "OggS"sv, "an Ogg stream"},
+    {0, "fLaC"sv, "a FLAC file"},
+    {0, "ID3"sv, "an MP3 file"},
+    {0, "MThd"sv, "a MIDI file"},
+    {0, "FORM"sv, "an AIFF or other IFF file"},
+    {0, "Extended Module: "sv, "a tracker module (XM)"},
+    {0, "IMPM"sv, "a tracker module (IT)"},
+    {44, "SCRM"sv, "a tracker module (S3M)"},
+    {1080, "M.K."sv, "a tracker module (MOD)"},
+    {1080, "M!K!"sv, "a tracker module (MOD)"},
+    {1080, "FLT4"sv, "a tracker module (MOD)"},
+    {1080, "4CHN"sv, "a tracker module (MOD)"},
+    {1080, "6CHN"sv, "a tracker module (MOD)"},
+    {1080, "8CHN"sv, "a tracker module (MOD)"},
+    {0, "\0\1\0\0"sv, "a TrueType font"},
+    {0, "true"sv, "a TrueType font"},
+    {0, "OTTO"sv, "an OpenType font"},
+    {0, "ttcf"sv, "a font collection"},
+    {0, "wOFF"sv, "a WOFF font"},
+    {0, "wOF2"sv, "a WOFF2 font"},
+};
+
+// "it is an Ogg stream, not a WAV file", or without a guess "it is not a WAV file".
+std::string not_the_format(Bytes bytes, std::string_view wanted) {
+    const auto actual = what_the_bytes_are(bytes);
+    if (!actual) return "it is not " + std::string(wanted);
+    return "it is " + std::string(*actual) + ", not " + std::string(wanted);
+}
+
+// ---- WAV ----
+
+// A WAV is a RIFF file of chunks, each an id, a little-endian size and its
+// bytes (padded to an even size); "fmt " holds the sample format, "data" the samples.
+struct WavFormat {
+    std::uint16_t tag = 0;
+    std::uint16_t channels = 0;
+    std::uint32_t rate = 0;
+    std::uint16_t bits = 0;
+};
+
+// The sample formats the game plays, by their WAV format tag.
+struct SampleFormat {
+    std::uint16_t tag;
+    std::uint16_t bits;          // per sample, as stored
+    std::uint16_t decoded_bits;  // per sample, once decoded
+    std::string_view name;
+};
+
+constexpr SampleFormat playable[] = {
+    {1, 8, 8, "8-bit integer"},    {1, 16, 16, "16-bit integer"}, {1, 24, 32, "24-bit integer"},
+    {1, 32, 32, "32-bit integer"}, {3, 32, 32, "32-bit float"},   {6, 8, 16, "A-law"},
+    {7, 8, 16, "µ-law"},           {2, 4, 16, "MS ADPCM"},        {0x11, 4, 16, "IMA ADPCM"},
+};
+
+constexpr std::uint16_t extensible_tag = 0xFFFE;
+
+std::optional<WavFormat> parse_format(Bytes chunk) {
+    if (chunk.size() < 16) return std::nullopt;
+    WavFormat format{little_endian_16(chunk.data()), little_endian_16(chunk.data() + 2),
+                     little_endian_32(chunk.data() + 4), little_endian_16(chunk.data() + 14)};
+    // An extensible format names its real one in the first two bytes of its sub-format.
+    if (format.tag == extensible_tag && chunk.size() >= 26) format.tag = little_endian_16(chunk.data() + 24);
+    return format;
+}
+
+std::string hex_tag(std::uint16_t tag) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text = "0x";
+    for (int shift = 12; shift >= 0; shift -= 4) text += digits[tag >> shift & 0xF];
+    return text;
+}
+
+// Why sound data of `data_bytes` in `format` cannot be a voice line, or nothing.
+std::optional<std::string> samples_problem(const WavFormat& format, std::uintmax_t data_bytes) {
+    const SampleFormat* sample = nullptr;
+    for (const SampleFormat& known : playable)
+        if (known.tag == format.tag && known.bits == format.bits) sample = &known;
+    if (sample == nullptr)
+        return "it is a WAV file of a sample format the game does not play (format " + hex_tag(format.tag) + ", " +
+               std::to_string(format.bits) + " bits a sample)";
+    if (format.channels == 0) return "the WAV file declares no channels";
+    if (format.rate == 0) return "the WAV file declares a sample rate of 0";
+
+    // ADPCM blocks carry a small header besides their 4-bit samples: counting
+    // every byte as samples overestimates a little, which only errs on the safe side.
+    const double samples = static_cast<double>(data_bytes) * 8 / sample->bits;
+    const double seconds = samples / format.channels / format.rate;
+    if (seconds > DataLimits::voice_line_seconds)
+        return "it lasts " + std::to_string(static_cast<long long>(seconds)) + " seconds (" +
+               std::string(sample->name) + ", " + std::to_string(format.channels) +
+               (format.channels == 1 ? " channel at " : " channels at ") +
+               std::to_string(format.rate) + " Hz), longer than the " +
+               std::to_string(static_cast<int>(DataLimits::voice_line_seconds)) + " a voice line may";
+    const double decoded = samples * sample->decoded_bits / 8;
+    if (decoded > static_cast<double>(DataLimits::voice_line_samples_bytes))
+        return "its samples would take " + megabytes(static_cast<std::uintmax_t>(decoded)) +
+               " once decoded, more than the " + megabytes(DataLimits::voice_line_samples_bytes) +
+               " a voice line may";
+    return std::nullopt;
+}
+
+// Why a WAV file of `file_bytes` that begins with `bytes` cannot be a voice
+// line, or nothing. Given only the file's start, it judges the chunks whose
+// headers lie in it and says nothing of the rest.
+std::optional<std::string> wav_problem(Bytes bytes, std::uintmax_t file_bytes) {
+    if (!starts_with(bytes, 0, "RIFF") || !starts_with(bytes, 8, "WAVE")) return not_the_format(bytes, "a WAV file");
+    std::optional<WavFormat> format;
+    std::optional<std::uintmax_t> data_bytes;
+    // Every chunk moves the offset on by at least 8 bytes, so the walk ends with the file.
+    std::uintmax_t offset = 12;
+    while (offset + 8 <= file_bytes && !(format && data_bytes)) {
+        if (offset + 8 > bytes.size()) return std::nullopt;  // judged once the rest is read
+        const unsigned char* chunk = bytes.data() + offset;
+        const std::uint32_t size = little_endian_32(chunk + 4);
+        const std::uintmax_t left = file_bytes - offset - 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            const std::uintmax_t format_bytes = std::min<std::uintmax_t>(size, left);
+            if (offset + 8 + format_bytes > bytes.size()) return std::nullopt;
+            format = parse_format(bytes.subspan(offset + 8, format_bytes));
+            if (!format) return "the WAV file's format is cut short";
+        }
+        if (std::memcmp(chunk, "data", 4) == 0) {
+            if (size > left)
+                return "the file is cut short: its sound data holds " + std::to_string(left) +
+                       " bytes where its header declares " + std::to_string(size);
+            data_bytes = size;
+        }
+        offset += 8 + static_cast<std::uintmax_t>(size) + (size & 1);
+    }
+    if (!data_bytes) return "the file is cut short: it holds no sound data";
+    if (!format) return "the WAV file has no format";
+    return samples_problem(*format, *data_bytes);
+}
+
 // A PNG starts with its signature and then its IHDR chunk: length, "IHDR", width, height.
-constexpr std::array<unsigned char, 8> png_signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::size_t png_head_bytes = 24;
 
+struct PictureSize {
+    std::int64_t width;
+    std::int64_t height;
+};
+
+std::optional<std::string> png_size(Bytes bytes, PictureSize& size) {
+    if (!starts_with(bytes, 0, png_signature)) return not_the_format(bytes, "a PNG picture");
+    if (bytes.size() < png_head_bytes || !starts_with(bytes, 12, "IHDR"))
+        return "the PNG header is cut short or damaged";
+    size = {big_endian_32(bytes.data() + 16), big_endian_32(bytes.data() + 20)};
+    if (size.width > DataLimits::picture_side || size.height > DataLimits::picture_side)
+        return "the picture is " + std::to_string(size.width) + " by " + std::to_string(size.height) +
+               " pixels, larger than " + std::to_string(DataLimits::picture_side) + " pixels a side";
+    return std::nullopt;
+}
+
+Bytes as_bytes(const std::string& bytes) {
+    return Bytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+// The whole content of the open `file`, found `bytes` long when it was
+// opened. A file that has grown since is read on, up to one byte past its limit.
+FileContents read_whole(const Descriptor& file, std::uintmax_t bytes, std::uintmax_t byte_limit,
+                        std::string_view kind) {
+    std::string data(static_cast<std::size_t>(bytes), '\0');
+    std::size_t have = 0;
+    std::array<char, 4096> more{};
+    for (;;) {
+        const bool grown = have == data.size();
+        const ssize_t got = grown ? ::pread(file.fd, more.data(), more.size(), static_cast<off_t>(have))
+                                  : ::pread(file.fd, data.data() + have, data.size() - have, static_cast<off_t>(have));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return {{}, "cannot read it: " + reason_of(errno)};
+        if (got == 0) break;
+        if (grown) data.append(more.data(), static_cast<std::size_t>(got));
+        have += static_cast<std::size_t>(got);
+        if (have > byte_limit)
+            return {{}, "the file holds more than the " + megabytes(byte_limit) + " " + std::string(kind) + " may"};
+    }
+    data.resize(have);
+    if (have == 0) return {{}, "the file is empty"};
+    return {std::move(data), std::nullopt};
+}
+
+// How much of a file is judged before the rest is read: every header the
+// checks look at lies in it, unless a file holds large chunks of its own first.
+constexpr std::size_t head_bytes = 64 << 10;
+
+// Reads the file and runs `check(content, file size)` on it. The start of a
+// large file is judged first, so that one whose header is absurd is refused
+// without reading (and holding) all of it; `check` refuses from a part only
+// what the whole would be refused for.
+template <typename Check>
+FileContents read_checked(const std::filesystem::path& path, std::uintmax_t byte_limit, std::string_view kind,
+                          Check check) {
+    Descriptor file(-1);
+    std::uintmax_t bytes = 0;
+    if (auto problem = open_regular(path, byte_limit, kind, file, bytes)) return {{}, problem};
+    if (bytes > head_bytes) {
+        std::array<unsigned char, head_bytes> head;
+        const ssize_t got = ::pread(file.fd, head.data(), head.size(), 0);
+        if (got < 0) return {{}, "cannot read it: " + reason_of(errno)};
+        if (auto problem = check(Bytes(head.data(), static_cast<std::size_t>(got)), bytes)) return {{}, problem};
+    }
+    FileContents contents = read_whole(file, bytes, byte_limit, kind);
+    if (!contents.problem) contents.problem = check(as_bytes(contents.bytes), contents.bytes.size());
+    if (contents.problem) contents.bytes.clear();
+    return contents;
+}
+
 }  // namespace
+
+FileContents read_data_file(const std::filesystem::path& path, std::uintmax_t byte_limit, std::string_view kind) {
+    Descriptor file(-1);
+    std::uintmax_t bytes = 0;
+    if (auto problem = open_regular(path, byte_limit, kind, file, bytes)) return {{}, problem};
+    return read_whole(file, bytes, byte_limit, kind);
+}
+
+std::optional<std::string_view> what_the_bytes_are(std::span<const unsigned char> bytes) {
+    for (const Signature& signature : signatures)
+        if (starts_with(bytes, signature.offset, signature.bytes)) return signature.name;
+    // Those without a fixed signature: an MP3 frame's sync bits, a PNM's "P1" to "P7".
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0) return "an MP3 file";
+    if (bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '7' && std::isspace(bytes[2]))
+        return "a PNM picture";
+    return std::nullopt;
+}
 
 std::optional<std::string> scaled_size_problem(double width, double height) {
     if (width <= DataLimits::scaled_picture_side && height <= DataLimits::scaled_picture_side) return std::nullopt;
@@ -43,85 +353,82 @@ std::optional<std::string> scaled_size_problem(double width, double height) {
            std::to_string(DataLimits::scaled_picture_side) + " pixels a side";
 }
 
-std::optional<std::string> picture_problem(std::span<const unsigned char> head, std::uintmax_t file_bytes,
-                                           double scale) {
-    const bool png = head.size() >= png_signature.size() &&
-                     std::memcmp(head.data(), png_signature.data(), png_signature.size()) == 0;
-    if (!png) {
-        if (file_bytes <= DataLimits::picture_bytes) return std::nullopt;
-        return "the file holds " + megabytes(file_bytes) + ", more than the " +
-               megabytes(DataLimits::picture_bytes) + " a picture may";
+std::optional<std::string> picture_problem(std::span<const unsigned char> bytes, double scale) {
+    PictureSize size{};
+    if (auto problem = png_size(bytes, size)) return problem;
+    return scaled_size_problem(static_cast<double>(size.width) * scale, static_cast<double>(size.height) * scale);
+}
+
+std::optional<std::string> sheet_problem(std::span<const unsigned char> bytes, int min_width, int min_height) {
+    PictureSize size{};
+    if (auto problem = png_size(bytes, size)) return problem;
+    if (size.width >= min_width && size.height >= min_height) return std::nullopt;
+    return "the sheet is " + std::to_string(size.width) + " by " + std::to_string(size.height) +
+           " pixels; its frames need at least " + std::to_string(min_width) + " by " + std::to_string(min_height);
+}
+
+std::optional<std::string> font_problem(std::span<const unsigned char> head) {
+    // TrueType and OpenType outlines, alone or in a collection; not the web's compressed fonts.
+    for (const std::string_view tag : {"\0\1\0\0"sv, "true"sv, "OTTO"sv, "ttcf"sv})
+        if (starts_with(head, 0, tag)) return std::nullopt;
+    return not_the_format(head, "a TrueType font");
+}
+
+std::optional<std::string> voice_line_problem(std::span<const unsigned char> bytes) {
+    return wav_problem(bytes, bytes.size());
+}
+
+FileContents read_picture(const std::filesystem::path& path, double scale) {
+    return read_checked(path, DataLimits::picture_bytes, "a picture",
+                        [scale](Bytes bytes, std::uintmax_t) { return picture_problem(bytes, scale); });
+}
+
+FileContents read_sheet(const std::filesystem::path& path, int min_width, int min_height) {
+    return read_checked(path, DataLimits::goat_sheet_bytes, "a sprite sheet",
+                        [=](Bytes bytes, std::uintmax_t) { return sheet_problem(bytes, min_width, min_height); });
+}
+
+FileContents read_voice_line(const std::filesystem::path& path) {
+    return read_checked(path, DataLimits::voice_line_bytes, "a voice line", wav_problem);
+}
+
+OpenFile open_font_file(const std::filesystem::path& path) {
+    Descriptor file(-1);
+    std::uintmax_t bytes = 0;
+    if (auto problem = open_regular(path, DataLimits::font_bytes, "a font", file, bytes)) return {nullptr, problem};
+    std::array<unsigned char, 4> head{};
+    const ssize_t got = ::pread(file.fd, head.data(), head.size(), 0);
+    if (got < 0) return {nullptr, "cannot read it: " + reason_of(errno)};
+    if (auto problem = font_problem(std::span(head.data(), static_cast<std::size_t>(got)))) return {nullptr, problem};
+    // The font library reads the file as it needs it, through this descriptor.
+    std::FILE* stream = ::fdopen(file.fd, "rb");
+    if (stream == nullptr) return {nullptr, "cannot read it: " + reason_of(errno)};
+    file.release();
+    RWopsPtr rw(SDL_RWFromFP(stream, SDL_TRUE));
+    if (!rw) {
+        std::fclose(stream);
+        return {nullptr, std::string("cannot read it: ") + SDL_GetError()};
     }
-    if (head.size() < png_head_bytes || std::memcmp(head.data() + 12, "IHDR", 4) != 0)
-        return "the PNG header is cut short or damaged";
-    const std::int64_t width = big_endian_32(head.data() + 16);
-    const std::int64_t height = big_endian_32(head.data() + 20);
-    if (width > DataLimits::picture_side || height > DataLimits::picture_side)
-        return "the picture is " + std::to_string(width) + " by " + std::to_string(height) +
-               " pixels, larger than " + std::to_string(DataLimits::picture_side) + " pixels a side";
-    return scaled_size_problem(static_cast<double>(width) * scale, static_cast<double>(height) * scale);
+    return {std::move(rw), std::nullopt};
 }
 
-std::optional<std::string> picture_problem(const std::filesystem::path& path, double scale) {
-    std::uintmax_t bytes = 0;
-    if (auto problem = size_problem(path, bytes)) return problem;
-    std::array<unsigned char, png_head_bytes> head{};
-    std::ifstream in(path, std::ios::binary);
-    in.read(reinterpret_cast<char*>(head.data()), head.size());
-    return picture_problem(std::span(head.data(), static_cast<std::size_t>(in.gcount())), bytes, scale);
+FontPtr load_font(const std::filesystem::path& path, int size) {
+    const std::string failure = "cannot open font " + full_path(path) + ": ";
+    OpenFile file = open_font_file(path);
+    if (file.problem) throw FatalError(failure + *file.problem);
+    FontPtr font(TTF_OpenFontRW(file.stream.release(), 1, size));
+    if (!font) throw FatalError(failure + TTF_GetError());
+    return font;
 }
 
-std::optional<std::string> font_problem(const std::filesystem::path& path) {
-    std::uintmax_t bytes = 0;
-    if (auto problem = size_problem(path, bytes)) return problem;
-    if (bytes == 0) return "the file is empty";
-    if (bytes > DataLimits::font_bytes)
-        return "the file holds " + megabytes(bytes) + ", more than the " + megabytes(DataLimits::font_bytes) +
-               " a font may";
-    return std::nullopt;
+std::string full_path(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(path, error);
+    return error ? path.string() : absolute.lexically_normal().string();
 }
 
-// A WAV is a RIFF file of chunks, each an id, a little-endian size and its
-// bytes (padded to an even size): "fmt " holds the byte rate, "data" the samples.
-std::optional<std::string> voice_line_problem(const std::filesystem::path& path) {
-    std::uintmax_t bytes = 0;
-    if (auto problem = size_problem(path, bytes)) return problem;
-    if (bytes > DataLimits::voice_line_bytes)
-        return "the file holds " + megabytes(bytes) + ", more than the " + megabytes(DataLimits::voice_line_bytes) +
-               " a voice line may";
-
-    std::ifstream in(path, std::ios::binary);
-    std::array<unsigned char, 12> riff{};
-    in.read(reinterpret_cast<char*>(riff.data()), riff.size());
-    const bool wav = in.gcount() == 12 && std::memcmp(riff.data(), "RIFF", 4) == 0 &&
-                     std::memcmp(riff.data() + 8, "WAVE", 4) == 0;
-    if (!wav) return std::nullopt;
-
-    std::uintmax_t offset = riff.size();
-    std::uint32_t byte_rate = 0;
-    // Every chunk moves the offset on by at least 8 bytes, so the walk ends with the file.
-    while (offset + 8 <= bytes) {
-        std::array<unsigned char, 20> chunk{};
-        in.seekg(static_cast<std::streamoff>(offset));
-        in.read(reinterpret_cast<char*>(chunk.data()), chunk.size());
-        const auto got = static_cast<std::size_t>(in.gcount());
-        in.clear();
-        const std::uint32_t size = little_endian_32(chunk.data() + 4);
-        const std::uintmax_t left = bytes - offset - 8;
-        // The format: its kind and channels (2 bytes each), the sample rate, then the byte rate.
-        if (std::memcmp(chunk.data(), "fmt ", 4) == 0 && got >= 20) byte_rate = little_endian_32(chunk.data() + 16);
-        if (std::memcmp(chunk.data(), "data", 4) == 0) {
-            if (size > left)
-                return "the file is cut short: its sound data holds " + std::to_string(left) +
-                       " bytes where its header declares " + std::to_string(size);
-            if (byte_rate != 0 && static_cast<double>(size) / byte_rate > DataLimits::voice_line_seconds)
-                return "it lasts " + std::to_string(size / byte_rate) + " seconds, longer than the " +
-                       std::to_string(static_cast<int>(DataLimits::voice_line_seconds)) + " a voice line may";
-            return std::nullopt;
-        }
-        offset += 8 + static_cast<std::uintmax_t>(size) + (size & 1);
-    }
-    return "the file is cut short: it holds no sound data";
+RWopsPtr stream_of(const std::string& bytes) {
+    return RWopsPtr(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
 }
 
 }  // namespace brimvale::platform

@@ -51,11 +51,11 @@ std::string renderer_name(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "";
 }
 
-// Plain std::search: clang 14 (the fuzz build) cannot compile libstdc++'s
-// std::ranges::search over string views.
 bool contains_ignoring_case(std::string_view text, std::string_view part) {
+    if (part.empty()) return false;
+    // std::search rather than its ranges form, which clang's fuzzing build cannot compile with this library.
     const auto same = [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); };
-    return !part.empty() && std::search(text.begin(), text.end(), part.begin(), part.end(), same) != text.end();
+    return std::search(text.begin(), text.end(), part.begin(), part.end(), same) != text.end();
 }
 
 // SDL picks OpenGL first. Where that OpenGL is drawn by the processor
@@ -93,6 +93,8 @@ struct Display::Impl {
 
 Display::Display(int frame_width, int frame_height, const std::string& caption, bool full_screen)
     : impl_(std::make_unique<Impl>()) {
+    if (auto problem = no_display_problem(SDL_getenv("SDL_VIDEODRIVER"), SDL_GetCurrentVideoDriver()))
+        throw FatalError("cannot open the window: " + *problem);
     int width = 0, height = 0;
     initial_window_size(frame_width, frame_height, width, height);
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -127,6 +129,14 @@ void Display::toggle_full_screen() {
 
 bool Display::full_screen() const {
     return (SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+std::optional<std::string> no_display_problem(const char* requested, const char* chosen) {
+    if ((requested != nullptr && *requested != '\0') || chosen == nullptr) return std::nullopt;
+    const std::string driver = chosen;
+    if (driver != "offscreen" && driver != "dummy") return std::nullopt;
+    return "no display could be opened (SDL fell back to its \"" + driver +
+           "\" driver, which shows nothing); start the game from a desktop session";
 }
 
 std::uint32_t display_format() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,12 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// Why the window could not be seen, or nothing. Without a display SDL falls
+// back to a driver that shows nothing ("offscreen", "dummy") and the game would
+// run unseen until killed; `requested` is the driver the player named in
+// SDL_VIDEODRIVER (null or empty: none), which is taken as meant.
+std::optional<std::string> no_display_problem(const char* requested, const char* chosen);
 
 // Which renderer draws the frame into the window: the one SDL made first
 // (`keep`), or SDL's software renderer with the window's own pixels. `renderer`

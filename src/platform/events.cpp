@@ -1,5 +1,6 @@
 #include "platform/events.h"
 
+#include "platform/signals.h"
 #include "platform/text.h"
 
 #include <SDL.h>
@@ -88,6 +89,7 @@ std::vector<Event> take_events() {
             break;
         }
     }
+    if (termination_requested()) events.emplace_back(TerminateRequest{});
     return events;
 }
 

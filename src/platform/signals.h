@@ -1,0 +1,33 @@
+// The system's signals: its request to end the game (SIGTERM from a shutdown
+// or kill, SIGINT from Ctrl+C in the terminal) reaches the game as an event of
+// its own, also in the frames that wait for a voice line, and a standard
+// output whose reader has gone no longer ends the game.
+#pragma once
+
+#include <signal.h>
+
+namespace brimvale::platform {
+
+// While it lives, the requests to end the game wait for the event pump
+// (termination_requested()) instead of ending the process or passing through
+// SDL, which would make them look like the window's close button. Made before
+// SDL starts, so that every thread SDL starts leaves them to the main thread.
+class ProcessSignals {
+public:
+    ProcessSignals();
+    ~ProcessSignals();
+    ProcessSignals(const ProcessSignals&) = delete;
+    ProcessSignals& operator=(const ProcessSignals&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+// Whether the system has asked the game to end since the last call.
+bool termination_requested();
+
+// From now on, for good, a write to a pipe whose reader has gone fails
+// quietly instead of ending the game.
+void ignore_broken_pipes();
+
+}  // namespace brimvale::platform
