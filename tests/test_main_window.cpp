@@ -652,6 +652,14 @@ ProgramRun run_game_in(const std::filesystem::path& dir, const std::string& envi
     return run;
 }
 
+// The environment of a run with the stand-in font library, which fails to
+// start and notes each window the program opens in `window_log`. The
+// sanitizers' runtime need not come first: the stand-in only adds two functions.
+std::string without_font_library(const std::filesystem::path& window_log) {
+    return std::string("LD_PRELOAD='") + BRIMVALE_NO_FONT_LIBRARY +
+           "' ASAN_OPTIONS=verify_asan_link_order=0 BRIMVALE_WINDOW_LOG='" + window_log.string() + "' ";
+}
+
 TEST(Program, MissingDataFilesEndItWithStatusOneAndTheFilesName) {
     const auto dir = std::filesystem::temp_directory_path() / ("brimvale-program-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
@@ -682,9 +690,7 @@ TEST(Program, CommandLineAnswersOrRefusesBeforeAnyWindowOpens) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto log = dir / "windows.txt";
-    const std::string environment = std::string("LD_PRELOAD='") + BRIMVALE_NO_FONT_LIBRARY +
-                                    "' ASAN_OPTIONS=verify_asan_link_order=0 BRIMVALE_WINDOW_LOG='" + log.string() +
-                                    "' ";
+    const std::string environment = without_font_library(log);
     const ProgramRun help = run_game_in(dir, environment, "--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, usage());
@@ -908,10 +914,7 @@ TEST(Program, WithoutTheFontLibraryItWarnsOpensTheWindowAndEndsWithStatusOne) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto log = dir / "windows.txt";
-    // The sanitizers' runtime need not come first: the stand-in library only adds two functions.
-    const std::string environment = std::string("LD_PRELOAD='") + BRIMVALE_NO_FONT_LIBRARY +
-                                    "' ASAN_OPTIONS=verify_asan_link_order=0 BRIMVALE_WINDOW_LOG='" + log.string() +
-                                    "' ";
+    const std::string environment = without_font_library(log);
     const ProgramRun run = run_game_in(dir, environment);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "Warning, fonts disabled\n");

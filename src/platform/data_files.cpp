@@ -1,5 +1,6 @@
 #include "platform/data_files.h"
 
+#include "platform/file_descriptor.h"
 #include "types.h"
 
 #include <SDL.h>
@@ -61,18 +62,6 @@ std::string kind_of_file(mode_t mode) {
     return "something else";
 }
 
-// An open descriptor, closed with the object.
-struct Descriptor {
-    explicit Descriptor(int fd_) : fd(fd_) {}
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int release() { return std::exchange(fd, -1); }
-    int fd;
-};
-
 // Opens `path` for reading when it is a regular file of 1 to `byte_limit`
 // bytes, and gives its size. Anything else is refused before it is opened
 // (opening some devices does something), and the opening does not block, so
@@ -80,7 +69,7 @@ struct Descriptor {
 // what was opened is judged again. Symbolic links are followed, so an
 // installed game's linked files still work.
 std::optional<std::string> open_regular(const std::filesystem::path& path, std::uintmax_t byte_limit,
-                                        std::string_view kind, Descriptor& file, std::uintmax_t& bytes) {
+                                        std::string_view kind, FileDescriptor& file, std::uintmax_t& bytes) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return reason_of(errno);
     if (!S_ISREG(status.st_mode)) return "it is " + kind_of_file(status.st_mode) + ", not a regular file";
@@ -279,7 +268,7 @@ Bytes as_bytes(const std::string& bytes) {
 
 // The whole content of the open `file`, found `bytes` long when it was
 // opened. A file that has grown since is read on, up to one byte past its limit.
-FileContents read_whole(const Descriptor& file, std::uintmax_t bytes, std::uintmax_t byte_limit,
+FileContents read_whole(const FileDescriptor& file, std::uintmax_t bytes, std::uintmax_t byte_limit,
                         std::string_view kind) {
     std::string data(static_cast<std::size_t>(bytes), '\0');
     std::size_t have = 0;
@@ -312,7 +301,7 @@ constexpr std::size_t head_bytes = 64 << 10;
 template <typename Check>
 FileContents read_checked(const std::filesystem::path& path, std::uintmax_t byte_limit, std::string_view kind,
                           Check check) {
-    Descriptor file(-1);
+    FileDescriptor file(-1);
     std::uintmax_t bytes = 0;
     if (auto problem = open_regular(path, byte_limit, kind, file, bytes)) return {{}, problem};
     if (bytes > head_bytes) {
@@ -330,7 +319,7 @@ FileContents read_checked(const std::filesystem::path& path, std::uintmax_t byte
 }  // namespace
 
 FileContents read_data_file(const std::filesystem::path& path, std::uintmax_t byte_limit, std::string_view kind) {
-    Descriptor file(-1);
+    FileDescriptor file(-1);
     std::uintmax_t bytes = 0;
     if (auto problem = open_regular(path, byte_limit, kind, file, bytes)) return {{}, problem};
     return read_whole(file, bytes, byte_limit, kind);
@@ -393,7 +382,7 @@ FileContents read_voice_line(const std::filesystem::path& path) {
 }
 
 OpenFile open_font_file(const std::filesystem::path& path) {
-    Descriptor file(-1);
+    FileDescriptor file(-1);
     std::uintmax_t bytes = 0;
     if (auto problem = open_regular(path, DataLimits::font_bytes, "a font", file, bytes)) return {nullptr, problem};
     std::array<unsigned char, 4> head{};

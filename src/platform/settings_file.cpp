@@ -1,5 +1,7 @@
 #include "platform/settings_file.h"
 
+#include "platform/file_descriptor.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,17 +18,6 @@ namespace {
 constexpr off_t largest_settings_file = 64 * 1024;
 
 std::string reason(int error) { return std::strerror(error); }
-
-// Closes a file descriptor when it goes out of scope.
-struct FileDescriptor {
-    explicit FileDescriptor(int fd_) : fd(fd_) {}
-    ~FileDescriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int fd;
-};
 
 std::optional<std::string> write_all(int fd, const std::string& text) {
     for (std::size_t done = 0; done < text.size();) {
@@ -121,7 +112,7 @@ std::optional<std::string> replace_settings_file(const std::filesystem::path& gi
         struct stat old {};
         if (::stat(path.c_str(), &old) == 0) ::fchmod(file.fd, old.st_mode & 07777);
         problem = write_all(file.fd, text);
-        if (!problem && ::close(std::exchange(file.fd, -1)) != 0) problem = reason(errno);
+        if (!problem && ::close(file.release()) != 0) problem = reason(errno);
     }
     if (!problem && ::rename(temporary.c_str(), path.c_str()) != 0) problem = reason(errno);
     if (problem) ::unlink(temporary.c_str());
