@@ -2,8 +2,8 @@
 // SDL about anything other than drawing. Each concern has its own file under
 // platform/: the seams that tests replace (clocks, random source, sound), the
 // audio device, the checks that refuse absurd data files, the window, the event
-// pump, the system's signals, text conversion, the frame limiter, where the
-// player's settings file lives, and the libraries' start-up.
+// pump, the system's signals, text conversion, the frame limiter, the frame
+// loop, where the player's settings file lives, and the libraries' start-up.
 #pragma once
 
 #include "platform/audio.h"
@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/events.h"
 #include "platform/frame_limiter.h"
+#include "platform/main_loop.h"
 #include "platform/seams.h"
 #include "platform/settings_file.h"
 #include "platform/signals.h"

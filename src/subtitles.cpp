@@ -8,7 +8,9 @@
 namespace brimvale {
 
 std::string_view subtitle_for(std::string_view path) {
-    const auto found = std::ranges::find(subtitle_texts, path, &SubtitleText::line);
+    // Plain std:: algorithms: the web build's standard library has no std::ranges ones.
+    const auto found = std::find_if(subtitle_texts.begin(), subtitle_texts.end(),
+                                    [&](const SubtitleText& subtitle) { return subtitle.line == path; });
     return found == subtitle_texts.end() ? std::string_view{} : found->text;
 }
 
@@ -44,7 +46,10 @@ std::vector<std::string> SubtitleView::lines(std::string_view text, int width) c
         if (whole[i] == ' ') spaces.push_back(i);
     if (spaces.empty()) return {whole};
     const auto middle = static_cast<long>(whole.size() / 2);
-    std::ranges::sort(spaces, {}, [&](std::size_t i) { return std::labs(static_cast<long>(i) - middle); });
+    const auto from_middle = [&](std::size_t i) { return std::labs(static_cast<long>(i) - middle); };
+    // Of two spaces as near the middle, the earlier one is tried first.
+    std::stable_sort(spaces.begin(), spaces.end(),
+                     [&](std::size_t a, std::size_t b) { return from_middle(a) < from_middle(b); });
     auto split = [&](std::size_t at) { return std::vector{whole.substr(0, at), whole.substr(at + 1)}; };
     for (std::size_t at : spaces) {
         auto two = split(at);

@@ -360,4 +360,35 @@ TEST_F(FrameLimiterTest, WorkLongerThanAFrameNeverWaits) {
     EXPECT_EQ(returned, (std::vector<std::uint64_t>{0, 20'000, 40'000, 60'000}));
 }
 
+// A browser calls the loop back once per display refresh, a little early or
+// late each time; due() must still give exactly 60 frames a second on any
+// display at least that fast, and every refresh's frame on a slower one.
+TEST_F(FrameLimiterTest, DueKeepsTheScheduleAtAnyDisplayRate) {
+    struct Case {
+        double refresh_hz;
+        std::uint64_t frames_in_ten_seconds;
+    };
+    for (const Case c : {Case{60, 600}, Case{59.94, 599}, Case{75, 600}, Case{120, 600}, Case{144, 600},
+                         Case{240, 600}, Case{50, 500}, Case{30, 300}}) {
+        platform::FrameLimiter browser_limiter;
+        const std::uint64_t start = fake.counter.counts;
+        std::uint64_t frames = 0, last = 0;
+        for (int i = 0;; ++i) {
+            // A refresh early or late by up to half a millisecond, never in step with the schedule.
+            const auto jitter = static_cast<std::int64_t>((i * 7919) % 1001) - 500;
+            const auto at = static_cast<std::uint64_t>(1'000 + static_cast<std::int64_t>(i * 1e6 / c.refresh_hz) + jitter);
+            if (at >= 10'000'000) break;
+            fake.counter.counts = start + at;
+            if (!browser_limiter.due(60)) continue;
+            // A frame never comes much sooner than its deadline after the one before.
+            if (frames > 0) {
+                EXPECT_GE(at - last, 11'000u) << c.refresh_hz << " Hz, frame " << frames;
+            }
+            last = at;
+            ++frames;
+        }
+        EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(c.frames_in_ten_seconds), 1) << c.refresh_hz << " Hz";
+    }
+}
+
 }  // namespace

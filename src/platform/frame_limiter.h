@@ -13,6 +13,12 @@ namespace brimvale::platform {
 class FrameLimiter {
 public:
     void wait(int fps);
+    // The same schedule without sleeping, for a loop that the system calls
+    // back at its display's rate (a browser's): whether a frame is due now. A
+    // call up to a quarter frame before its deadline counts as on time, since
+    // refreshes never fall exactly on the schedule and the next one would come
+    // a whole refresh late.
+    bool due(int fps);
 
 private:
     void restart(std::uint64_t now, int fps);

@@ -1,0 +1,237 @@
+// Plays the web build in Debian's headless chromium, as a player would, and
+// checks the page from screenshots: the start screen, the green field and the
+// fence, a wrong answer's red X, full screen and Escape there, the end message
+// after Escape, no error on the console; that a browser keeping the sound
+// suspended gets the game without sound; and that a missing data file ends in
+// a readable message. Prints the page's download size, start-up times and
+// frame time (figures, never asserted).
+//
+// Usage: node page_test.mjs URL SHOTS_FOLDER PAGE_FOLDER
+// CHROMIUM names the browser (default /usr/bin/chromium); nothing is downloaded.
+import puppeteer from 'puppeteer-core';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const [url, shots, pageFolder] = process.argv.slice(2);
+fs.mkdirSync(shots, { recursive: true });
+const frame = { width: 1000, height: 992 };
+const fieldGreen = [102, 204, 10];
+const overlayRed = [214, 28, 28];  // the X of x.png
+const failures = [];
+const check = (ok, what) => { if (!ok) failures.push(what); console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`); return ok; };
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brimvale-chromium-'));
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  userDataDir: profile,
+  defaultViewport: { ...frame, deviceScaleFactor: 1 },
+  // The game draws through WebGL, which chromium gives a machine without a GPU
+  // only through SwiftShader (without it, reading pixels back for a screenshot
+  // stalls). Not --disable-gpu: that leaves no WebGL, and the page would be
+  // tested on SDL's fallback instead of what players get.
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', '--no-first-run', '--no-default-browser-check'],
+});
+
+// A screenshot, decoded by the browser itself on a blank page, where its
+// pixels stay: the checks below ask that page about them.
+const decoder = await browser.newPage();
+async function screenshot(page, name) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  fs.writeFileSync(path.join(shots, `${name}.png`), Buffer.from(png, 'base64'));
+  await decoder.evaluate(async (data) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    window.shot = context.getImageData(0, 0, image.width, image.height);
+  }, png);
+  return {
+    pixel: (x, y) => decoder.evaluate((x, y) => Array.from(window.shot.data.slice((y * window.shot.width + x) * 4,
+                                                                                 (y * window.shot.width + x) * 4 + 3)), x, y),
+    // How many pixels of the rectangle differ from the field's green.
+    notGreen: (x0, y0, x1, y1) => decoder.evaluate((x0, y0, x1, y1, green) => {
+      let count = 0;
+      for (let y = y0; y < y1; ++y) {
+        for (let x = x0; x < x1; ++x) {
+          const i = (y * window.shot.width + x) * 4;
+          if (green.some((v, c) => Math.abs(window.shot.data[i + c] - v) > 8)) ++count;
+        }
+      }
+      return count;
+    }, x0, y0, x1, y1, fieldGreen),
+  };
+}
+const near = (a, b, tolerance = 30) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
+async function waitForShot(page, name, seconds, test) {
+  for (const end = Date.now() + seconds * 1000; ;) {
+    if (await test(await screenshot(page, name))) return true;
+    if (Date.now() > end) return false;
+    await sleep(100);
+  }
+}
+
+// Notes when the canvas is drawn (performance.now(), from the navigation's start).
+function noteCanvasDraws() {
+  window.canvasDraws = [];
+  const note = (prototype, name) => {
+    const draw = prototype[name];
+    prototype[name] = function (...args) {
+      window.canvasDraws.push(performance.now());
+      return draw.apply(this, args);
+    };
+  };
+  note(CanvasRenderingContext2D.prototype, 'putImageData');
+  note(WebGLRenderingContext.prototype, 'drawArrays');  // should the game ever draw through WebGL
+}
+
+async function openPage(before = () => {}) {
+  const page = await browser.newPage();
+  const errors = [], lines = [];
+  page.on('console', (message) => {
+    lines.push(message.text());
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('requestfailed', (request) => errors.push(`${request.url()}: ${request.failure()?.errorText}`));
+  await page.evaluateOnNewDocument(noteCanvasDraws);
+  await page.evaluateOnNewDocument(before);
+  await page.goto(url, { waitUntil: 'load' });
+  return { page, errors, lines };
+}
+const text = (page, id) => page.$eval(`#${id}`, (e) => e.textContent);
+const panelShown = (page) => page.$eval('#panel', (e) => !e.hidden);
+// The data are loaded and main() waits for the player.
+const waitForRuntime = (page) => page.waitForFunction(
+  () => typeof FS !== 'undefined' && FS.analyzePath('/assets/tree.png').exists, { timeout: 60000, polling: 50 });
+
+try {
+  // A game: start, a wrong answer, Escape.
+  {
+    const { page, errors } = await openPage();
+    check(await panelShown(page) && (await text(page, 'action')) === 'Click or press a key to start',
+      'the page first asks for a click or a key');
+    await screenshot(page, 'start');
+    const gestureAt = await page.evaluate(() => performance.now());
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.canvasDraws.length >= 2, { timeout: 60000, polling: 10 });
+    const draws = await page.evaluate(() => window.canvasDraws.slice(0, 2));
+    check(!(await panelShown(page)), 'the start screen has gone once the game runs');
+
+    const field = await screenshot(page, 'field');
+    check(near(await field.pixel(20, 500), fieldGreen, 2) && near(await field.pixel(500, 850), fieldGreen, 2),
+      'the green field is drawn around the pen');
+    check((await field.notGreen(50, 60, 80, 780)) > 2000 && (await field.notGreen(950, 60, 980, 780)) > 2000,
+      'the fence is drawn along the pen\'s left and right sides');
+    check((await field.notGreen(100, 50, 900, 70)) > 2000 && (await field.notGreen(100, 794, 900, 814)) > 2000,
+      'the fence is drawn along the pen\'s top and bottom');
+
+    // The first difficulty has 15 to 30 goats: 12 is always wrong. Typed at
+    // once, well within the turn's ten seconds.
+    await page.keyboard.type('12');
+    check(await waitForShot(page, 'typed', 3, async (s) => (await s.notGreen(410, 945, 700, 990)) > 50),
+      'the typed answer shows');
+    await page.keyboard.press('Enter');
+    check(await waitForShot(page, 'answered', 3, async (s) => near(await s.pixel(500, 496), overlayRed)),
+      'a wrong answer and Enter show the red X over the pen');
+
+    // Frames over two seconds of the stopped turn, as the page's canvas shows
+    // them, and the page's main-thread time for each.
+    const devtools = await page.createCDPSession();
+    await devtools.send('Performance.enable');
+    const busy = async () => (await devtools.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    const before = await page.evaluate(() => window.canvasDraws.length), busyBefore = await busy();
+    await sleep(2000);
+    const shown = (await page.evaluate(() => window.canvasDraws.length)) - before;
+    const msPerFrame = ((await busy()) - busyBefore) * 1000 / shown;
+
+    // F11 asks for the browser's full screen; there Escape only leaves it.
+    await page.keyboard.press('F11');
+    const fullScreen = await page.waitForFunction(() => document.fullscreenElement, { timeout: 3000 })
+      .then(() => true, () => false);
+    if (check(fullScreen, 'F11 switches the page to full screen')) {
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => !document.fullscreenElement, { timeout: 3000 }).catch(() => {});
+      await sleep(300);
+      check(!(await page.evaluate(() => document.fullscreenElement)) && !(await panelShown(page)),
+        'Escape in full screen leaves full screen and the game goes on');
+    }
+
+    const sound = await page.evaluate(() => Boolean(Module.SDL2 && Module.SDL2.audio));
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.getElementById('panel').hidden, { timeout: 10000 }).catch(() => {});
+    const end = await screenshot(page, 'ended');
+    check(await panelShown(page) && (await text(page, 'heading')) === 'Thanks for playing' &&
+          (await end.notGreen(300, 400, 700, 600)) > 1000, 'Escape ends the game with the end message in the page');
+    check(errors.length === 0, `no error on the console${errors.length ? `: ${errors.join(' | ')}` : ''}`);
+
+    const resources = await page.evaluate(() => performance.getEntriesByType('resource').map((r) => r.name)
+      .concat([location.href]).map((name) => new URL(name).pathname.replace(/^\//, '') || 'index.html'));
+    let raw = 0, gzip = 0;
+    const sizes = resources.filter((name, i) => resources.indexOf(name) === i).map((name) => {
+      const bytes = fs.readFileSync(path.join(pageFolder, name));
+      const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+      raw += bytes.length;
+      gzip += packed;
+      return `${name} ${(bytes.length / 1e6).toFixed(3)} MB (gzip ${(packed / 1e6).toFixed(3)})`;
+    });
+    console.log(`figure: the page loads ${(raw / 1e6).toFixed(2)} MB, ${(gzip / 1e6).toFixed(2)} MB gzipped: ${sizes.join(', ')}`);
+    console.log(`figure: green field ${draws[0].toFixed(0)} ms and first full frame ${draws[1].toFixed(0)} ms after ` +
+                `navigation; the key that started the game came at ${gestureAt.toFixed(0)} ms, ` +
+                `${(draws[1] - gestureAt).toFixed(0)} ms before the first full frame`);
+    console.log(`figure: the game ran ${sound ? 'with' : 'without'} a sound device`);
+    console.log(`figure: ${shown / 2} frames a second shown while the turn stood stopped, ` +
+                `${msPerFrame.toFixed(2)} ms of the page's main thread each`);
+    await page.close();
+  }
+
+  // A browser that keeps the page's sound suspended even after the player's
+  // key: the game runs as without a sound card, and says so.
+  {
+    const { page, errors, lines } = await openPage(() => {
+      window.AudioContext = class extends window.AudioContext {
+        get state() { return 'suspended'; }
+        resume() { return new Promise(() => {}); }
+      };
+    });
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.canvasDraws.length >= 2, { timeout: 60000, polling: 10 });
+    await page.keyboard.type('12');
+    await sleep(300);
+    await page.keyboard.press('Enter');
+    check(await waitForShot(page, 'no-sound', 3, async (s) => near(await s.pixel(500, 496), overlayRed)) &&
+          lines.includes('Warning, sound disabled') && errors.length === 0,
+      'without sound the game warns on the console and plays on');
+    await page.close();
+  }
+
+  // A data file that cannot be read: the page says which, and offers to play again.
+  {
+    const { page } = await openPage();
+    await waitForRuntime(page);
+    await page.evaluate(() => FS.unlink('/assets/tree.png'));
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => !document.getElementById('panel').hidden &&
+                                      document.getElementById('heading').textContent !== 'Brimvale', { timeout: 60000 });
+    await screenshot(page, 'missing-file');
+    const detail = await text(page, 'detail');
+    check((await text(page, 'heading')) === 'The game stopped' && detail.includes('tree.png') &&
+          !(await page.$eval('#again', (e) => e.hidden)),
+      `a missing picture ends in a message naming it, with a way to play again ("${detail.trim()}")`);
+    await page.close();
+  }
+} catch (error) {
+  check(false, `the page could be played: ${error.message}`);
+} finally {
+  await browser.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+console.log(failures.length ? `${failures.length} check(s) failed; screenshots in ${shots}` : 'every check passed');
+process.exit(failures.length ? 1 : 0);

@@ -1,0 +1,197 @@
+// The page around the game: it fits the canvas to the browser window, waits
+// for the player's first click or key (browsers allow sound only after one),
+// then starts the game, and shows a message with a way to play again when the
+// game ends or cannot go on. What a desktop player reads in a terminal (the
+// warnings, the reason a data file could not be used) shows here in the page
+// and on the browser's console.
+'use strict';
+
+var brimvalePage = (function () {
+  var frameWidth = 1000, frameHeight = 992;
+  var canvas = document.getElementById('canvas');
+  var panel = document.getElementById('panel');
+  var heading = document.getElementById('heading');
+  var message = document.getElementById('message');
+  var detail = document.getElementById('detail');
+  var action = document.getElementById('action');
+  var status = document.getElementById('status');
+  var again = document.getElementById('again');
+
+  var output = [];           // the program's latest lines, for the message when it fails
+  var playerStarted = false; // the first click or key has come
+  var soundDecided = false;  // ... and the sound device is settled
+  var runtimeWaiting = false;
+  var ended = false;
+  var fullScreenLeftAt = -Infinity;
+
+  // The frame at the largest size that fits the window, placed and sized in
+  // whole device pixels so that no frame pixel is smeared across two; the
+  // rest of the window is a black border.
+  function fit() {
+    var ratio = window.devicePixelRatio || 1;
+    var scale = Math.min(window.innerWidth / frameWidth, window.innerHeight / frameHeight);
+    var width = Math.max(1, Math.floor(frameWidth * scale * ratio));
+    var height = Math.max(1, Math.floor(frameHeight * scale * ratio));
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
+    canvas.style.left = Math.floor((window.innerWidth * ratio - width) / 2) / ratio + 'px';
+    canvas.style.top = Math.floor((window.innerHeight * ratio - height) / 2) / ratio + 'px';
+  }
+
+  function note(line) {
+    output.push(line);
+    if (output.length > 20) output.shift();
+  }
+
+  function show(title, text, more) {
+    heading.textContent = title;
+    message.textContent = text;
+    detail.textContent = more || '';
+    action.textContent = '';
+    status.textContent = '';
+    again.hidden = false;
+    panel.hidden = false;
+    again.focus();
+  }
+
+  // What exit means in a page: the game has shut down, and the page says so.
+  function finish(code) {
+    if (ended) return;
+    ended = true;
+    if (code === 0) {
+      show('Thanks for playing', 'The goats are still counting on you.');
+    } else {
+      show('The game stopped', 'Brimvale cannot go on (exit status ' + code + '):', output.join('\n'));
+    }
+  }
+
+  function failed(what) {
+    if (ended) return;
+    ended = true;
+    show('The game stopped', 'Something went wrong inside Brimvale:', output.concat([String(what)]).join('\n'));
+  }
+
+  // A sound device that really plays, or none: an audio context the browser
+  // keeps suspended would never finish a voice line, and the game waits for
+  // some of them. Without one, the game runs as without a sound card.
+  function prepareSound() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return Promise.resolve(false);
+    var context;
+    try {
+      context = new Context();
+    } catch (e) {
+      return Promise.resolve(false);
+    }
+    var settled = context.state === 'running' ? Promise.resolve() :
+      Promise.race([context.resume(), new Promise(function (resolve) { setTimeout(resolve, 1000); })]);
+    return settled.then(function () {
+      if (context.state === 'running') {
+        Module.SDL2 = { audioContext: context };  // SDL's audio takes this context
+        return true;
+      }
+      context.close();
+      return false;
+    }, function () { return false; });
+  }
+
+  function launchWhenReady() {
+    if (!soundDecided || !runtimeWaiting) return;
+    runtimeWaiting = false;
+    // SDL's dummy driver cannot open without threads, so the mixer stays shut.
+    if (!Module.SDL2 && typeof ENV !== 'undefined') ENV.SDL_AUDIODRIVER = 'dummy';
+    panel.hidden = true;
+    canvas.focus();
+    Module.removeRunDependency('player');
+  }
+
+  function start() {
+    if (playerStarted || ended) return;
+    playerStarted = true;
+    action.textContent = 'Loading…';
+    prepareSound().then(function () {
+      soundDecided = true;
+      launchWhenReady();
+    });
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(function () {});
+    }
+  }
+
+  function onKey(event) {
+    if (!playerStarted) {
+      // Modifier keys alone start nothing: browsers do not count them as a gesture.
+      if (['Shift', 'Control', 'Alt', 'Meta', 'CapsLock', 'Tab'].indexOf(event.key) >= 0) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      start();
+      return;
+    }
+    // In full screen the browser takes Escape to leave it; that Escape must
+    // not end the game too. Out of full screen, Escape ends it as on the desktop.
+    if (event.key !== 'Escape') return;
+    if (document.fullscreenElement) {
+      event.stopImmediatePropagation();
+      document.exitFullscreen().catch(function () {});
+    } else if (performance.now() - fullScreenLeftAt < 250) {
+      event.stopImmediatePropagation();  // the browser left full screen just before
+    }
+  }
+
+  window.Module = {
+    canvas: canvas,
+    // main() waits for the player's first click or key.
+    preRun: [function () {
+      runtimeWaiting = true;
+      Module.addRunDependency('player');
+      launchWhenReady();
+    }],
+    print: function (line) {
+      note(line);
+      console.log(line);
+    },
+    printErr: function (line) {
+      note(line);
+      console.error(line);
+    },
+    // Emscripten's progress lines, such as "Downloading data... (1200/3400)".
+    setStatus: function (text) {
+      if (ended) return;
+      var counts = /\((\d+)\/(\d+)\)/.exec(text);
+      status.textContent = counts ? 'Loaded ' + Math.floor(100 * counts[1] / counts[2]) + '%' : '';
+    },
+    onExit: finish,
+    onAbort: failed,
+    toggleFullScreen: toggleFullScreen,
+  };
+
+  window.addEventListener('resize', fit);
+  // A page moved to a screen of another pixel density, or zoomed.
+  if (window.matchMedia) {
+    var watchDensity = function () {
+      window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
+        .addEventListener('change', function () { fit(); watchDensity(); }, { once: true });
+    };
+    watchDensity();
+  }
+  document.addEventListener('fullscreenchange', function () {
+    if (!document.fullscreenElement) fullScreenLeftAt = performance.now();
+  });
+  // Before SDL's own listeners on the window, which run later (not capturing).
+  window.addEventListener('keydown', onKey, true);
+  panel.addEventListener('click', start);
+  canvas.addEventListener('click', start);
+  again.addEventListener('click', function () { window.location.reload(); });
+  fit();
+
+  return {
+    failedToLoad: function () {
+      failed('brimvale.js could not be loaded');
+    },
+  };
+})();
