@@ -30,8 +30,7 @@ configure_file(${CMAKE_SOURCE_DIR}/data/icons/64x64.png ${CMAKE_BINARY_DIR}/bin/
 
 file(GLOB web_data CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${CMAKE_SOURCE_DIR}/sounds/*)
 target_link_options(brimvale PRIVATE
-  # SDL's window and renderer code refers to WebGL, though the game draws
-  # without it (platform/display_web.cpp).
+  # SDL's renderer shows the frame through WebGL (platform/display_web.cpp).
   -lGL -lEGL
   # The JavaScript helpers that SDL2's audio calls; read from a file because
   # CMake would mangle the '$' in their names.
