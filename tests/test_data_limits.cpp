@@ -30,7 +30,7 @@ std::string little_endian(std::uint32_t value, int size = 4) {
     return bytes;
 }
 
-struct WavSpec {
+struct WavFormat {
     std::uint16_t tag = 1;  // PCM
     std::uint16_t channels = 1;
     std::uint32_t rate = 16000;
@@ -39,21 +39,21 @@ struct WavSpec {
     bool extensible = false;          // the tag given only in the sub-format
 };
 
-// A WAV whose header declares `declared` bytes of sound data, of which `present` follow.
-std::string wav(const WavSpec& spec, std::uint32_t declared, std::uint32_t present) {
-    std::string format = little_endian(spec.extensible ? 0xFFFE : spec.tag, 2) + little_endian(spec.channels, 2) +
-                         little_endian(spec.rate) + little_endian(spec.byte_rate) + little_endian(2, 2) +
-                         little_endian(spec.bits, 2);
-    if (spec.extensible)
-        format += little_endian(22, 2) + little_endian(spec.bits, 2) + little_endian(4) +
-                  little_endian(spec.tag, 2) + std::string("\0\0\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71", 14);
+// A WAV with the "fmt " chunk `fmt` whose header declares `declared` bytes of sound data, of which `present` follow.
+std::string wav(const WavFormat& fmt, std::uint32_t declared, std::uint32_t present) {
+    std::string fmt_chunk = little_endian(fmt.extensible ? 0xFFFE : fmt.tag, 2) + little_endian(fmt.channels, 2) +
+                            little_endian(fmt.rate) + little_endian(fmt.byte_rate) + little_endian(2, 2) +
+                            little_endian(fmt.bits, 2);
+    if (fmt.extensible)
+        fmt_chunk += little_endian(22, 2) + little_endian(fmt.bits, 2) + little_endian(4) + little_endian(fmt.tag, 2) +
+                     std::string("\0\0\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71", 14);
     std::string body = "WAVE" + std::string("LIST") + little_endian(3) + "abc" + '\0';  // an odd chunk, padded
-    body += "fmt " + little_endian(static_cast<std::uint32_t>(format.size())) + format + "data" +
+    body += "fmt " + little_endian(static_cast<std::uint32_t>(fmt_chunk.size())) + fmt_chunk + "data" +
             little_endian(declared) + std::string(present, '\0');
     return "RIFF" + little_endian(static_cast<std::uint32_t>(body.size())) + body;
 }
 
-std::string wav(const WavSpec& spec, std::uint32_t data_bytes) { return wav(spec, data_bytes, data_bytes); }
+std::string wav(const WavFormat& fmt, std::uint32_t data_bytes) { return wav(fmt, data_bytes, data_bytes); }
 
 // A tracker module's smallest form: its signature stands 1080 bytes in.
 std::string tracker_module() {
@@ -253,10 +253,13 @@ TEST(Fonts, OnlyTrueTypeAndOpenTypeFontsAreOpened) {
         const char* reason;
     };
     const std::vector<Case> table{
-        {std::string("\0\1\0\0", 4), nullptr}, {"OTTO", nullptr},
-        {"true", nullptr},                     {"ttcf", nullptr},
+        {std::string("\0\1\0\0", 4), nullptr},
+        {"OTTO", nullptr},
+        {"true", nullptr},
+        {"ttcf", nullptr},
         {"wOFF", "a WOFF font, not a TrueType font"},
-        {"OggS", "an Ogg stream"},              {"abcd", "it is not a TrueType font"},
+        {"OggS", "an Ogg stream"},
+        {"abcd", "it is not a TrueType font"},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.head);
