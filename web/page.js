@@ -22,6 +22,10 @@ var brimvalePage = (function () {
   var soundDecided = false;  // ... and the sound device is settled
   var runtimeWaiting = false;
   var ended = false;
+  // Full screen as the page's own events last reported it. The browser drops
+  // document.fullscreenElement a little before its fullscreenchange event
+  // arrives, and on a busy machine that gap can be long.
+  var inFullScreen = false;
   var fullScreenLeftAt = -Infinity;
 
   // The frame at the largest size that fits the window, placed and sized in
@@ -138,8 +142,10 @@ var brimvalePage = (function () {
     if (document.fullscreenElement) {
       event.stopImmediatePropagation();
       document.exitFullscreen().catch(function () {});
-    } else if (performance.now() - fullScreenLeftAt < 250) {
-      event.stopImmediatePropagation();  // the browser left full screen just before
+    } else if (inFullScreen || event.timeStamp <= fullScreenLeftAt) {
+      // Pressed before the page heard that full screen had ended: the very
+      // key the browser left it with, delivered late. A later press ends the game.
+      event.stopImmediatePropagation();
     }
   }
 
@@ -180,7 +186,8 @@ var brimvalePage = (function () {
     watchDensity();
   }
   document.addEventListener('fullscreenchange', function () {
-    if (!document.fullscreenElement) fullScreenLeftAt = performance.now();
+    inFullScreen = Boolean(document.fullscreenElement);
+    if (!inFullScreen) fullScreenLeftAt = performance.now();
   });
   // Before SDL's own listeners on the window, which run later (not capturing).
   window.addEventListener('keydown', onKey, true);

@@ -157,8 +157,14 @@ try {
     const fullScreen = await page.waitForFunction(() => document.fullscreenElement, { timeout: 3000 })
       .then(() => true, () => false);
     if (check(fullScreen, 'F11 switches the page to full screen')) {
+      // Waits for the fullscreenchange event itself: the browser drops
+      // fullscreenElement a moment before it, and the page goes by the event.
+      await page.evaluate(() => {
+        window.leftFullScreen = false;
+        document.addEventListener('fullscreenchange', () => { window.leftFullScreen = !document.fullscreenElement; });
+      });
       await page.keyboard.press('Escape');
-      await page.waitForFunction(() => !document.fullscreenElement, { timeout: 3000 }).catch(() => {});
+      await page.waitForFunction(() => window.leftFullScreen, { timeout: 3000 }).catch(() => {});
       await sleep(300);
       check(!(await page.evaluate(() => document.fullscreenElement)) && !(await panelShown(page)),
         'Escape in full screen leaves full screen and the game goes on');
