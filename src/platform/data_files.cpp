@@ -318,13 +318,6 @@ FileContents read_checked(const std::filesystem::path& path, std::uintmax_t byte
 
 }  // namespace
 
-FileContents read_data_file(const std::filesystem::path& path, std::uintmax_t byte_limit, std::string_view kind) {
-    FileDescriptor file(-1);
-    std::uintmax_t bytes = 0;
-    if (auto problem = open_regular(path, byte_limit, kind, file, bytes)) return {{}, problem};
-    return read_whole(file, bytes, byte_limit, kind);
-}
-
 std::optional<std::string_view> what_the_bytes_are(std::span<const unsigned char> bytes) {
     for (const Signature& signature : signatures)
         if (starts_with(bytes, signature.offset, signature.bytes)) return signature.name;

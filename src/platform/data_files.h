@@ -48,10 +48,6 @@ struct OpenFile {
     std::optional<std::string> problem;
 };
 
-// Reads the file at `path` when it is a regular file of at least one and at
-// most `byte_limit` bytes; `kind` ("a picture") names what it is for in the reason.
-FileContents read_data_file(const std::filesystem::path& path, std::uintmax_t byte_limit, std::string_view kind);
-
 // What `bytes` look like, by the signatures of common picture, sound and font
 // formats ("an Ogg stream", "a JPEG picture"), or nothing when unknown.
 std::optional<std::string_view> what_the_bytes_are(std::span<const unsigned char> bytes);
