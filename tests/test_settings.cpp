@@ -179,6 +179,14 @@ TEST_F(SettingsFileTest, AnUnreadableFileIsReportedAndLeftAsItIs) {
     std::ostringstream directory_errors;
     SettingsFile(directory_errors).save(Setting::full_screen, true);
     EXPECT_NE(directory_errors.str().find("not a regular file"), std::string::npos) << directory_errors.str();
+
+    // A named pipe with no writer must not hold the game's start for good.
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    std::ostringstream pipe_errors;
+    SettingsFile(pipe_errors).save(Setting::full_screen, true);
+    EXPECT_NE(pipe_errors.str().find("not a regular file"), std::string::npos) << pipe_errors.str();
+    EXPECT_EQ(std::filesystem::status(file).type(), std::filesystem::file_type::fifo);
 }
 
 TEST_F(SettingsFileTest, AFailedWriteIsReportedOnceAndTheGameGoesOn) {

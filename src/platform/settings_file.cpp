@@ -47,7 +47,7 @@ std::optional<std::filesystem::path> settings_path() {
 
 SettingsRead read_settings_file(const std::filesystem::path& path) {
     SettingsRead result;
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.fd < 0) {
         // No file, or no directory that could hold one: nothing to lose.
         if (errno == ENOENT || errno == ENOTDIR) return result;

@@ -24,7 +24,8 @@ struct SettingsRead {
 };
 
 // Reads the whole file. A file larger than any the game writes (64 KiB) or
-// that is no regular file counts as failed.
+// that is no regular file counts as failed; opening it never waits, so a named
+// pipe put there cannot hold the game's start.
 SettingsRead read_settings_file(const std::filesystem::path& path);
 
 // Replaces the file with `text` at once: the text goes to a temporary file in
