@@ -33,12 +33,11 @@ void initial_window_size(int frame_width, int frame_height, int& width, int& hei
     height = std::max(1, static_cast<int>(frame_height * fit));
 }
 
-// The GL_RENDERER text of the OpenGL context that `renderer` draws with; empty
-// for a renderer without one. The renderer's context is the current one.
-std::string gl_renderer_of(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) return {};
-    if (SDL_GL_GetCurrentContext() == nullptr) return {};
+// The GL_RENDERER text of the OpenGL context that the renderer named
+// `renderer` draws with; empty for a renderer without one. A renderer that
+// has just been made leaves its context the current one.
+std::string gl_renderer_of(std::string_view renderer) {
+    if (renderer.rfind("opengl", 0) != 0 || SDL_GL_GetCurrentContext() == nullptr) return {};
     using GetString = const unsigned char* (*)(unsigned);
     const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     constexpr unsigned gl_renderer = 0x1F01;  // GL_RENDERER
@@ -68,8 +67,8 @@ RendererPtr make_renderer(SDL_Window* window) {
     RendererPtr first(SDL_CreateRenderer(window, -1, 0));
     const bool player_chose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) || SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     if (!first) return first;
-    if (choose_renderer(renderer_name(first.get()), gl_renderer_of(first.get()), player_chose) == RendererChoice::keep)
-        return first;
+    const std::string name = renderer_name(first.get());
+    if (choose_renderer(name, gl_renderer_of(name), player_chose) == RendererChoice::keep) return first;
     first.reset();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     RendererPtr software(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
