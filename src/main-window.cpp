@@ -364,11 +364,14 @@ namespace {
 int report(const FatalError& error) {
     if (!error.stdout_line.empty()) std::cout << error.stdout_line << std::endl;
     if (*error.what() != '\0') std::cerr << error.what() << std::endl;
+    const std::string shown = *error.what() != '\0' ? error.what() : error.stdout_line;
+    if (!shown.empty()) platform::show_fatal_error(shown);
     return error.status;
 }
 
 int report(const std::exception& error) {
     std::cerr << "brimvale: " << error.what() << std::endl;
+    platform::show_fatal_error(std::string("brimvale: ") + error.what());
     return 1;
 }
 
@@ -412,6 +415,7 @@ private:
 }  // namespace
 
 int run(std::span<const char* const> arguments) {
+    platform::enter_data_folder();
     // A player who pipes the game's output into a program that ends first loses the output, not the game.
     platform::ignore_broken_pipes();
     const CommandLine command = parse_command_line(arguments);

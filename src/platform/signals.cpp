@@ -4,6 +4,8 @@
 
 #include <ctime>
 
+#include <signal.h>
+
 namespace brimvale::platform {
 
 namespace {
@@ -12,7 +14,11 @@ constexpr int termination_signals[] = {SIGTERM, SIGINT};
 
 }  // namespace
 
-ProcessSignals::ProcessSignals() {
+struct ProcessSignals::Saved {
+    sigset_t mask;
+};
+
+ProcessSignals::ProcessSignals() : saved_(std::make_unique<Saved>()) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     sigset_t held;
     sigemptyset(&held);
@@ -22,14 +28,14 @@ ProcessSignals::ProcessSignals() {
         if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
         sigaddset(&held, signal);
     }
-    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+    pthread_sigmask(SIG_BLOCK, &held, &saved_->mask);
 }
 
 ProcessSignals::~ProcessSignals() {
     // A request that came after the last frame is answered by the game's end anyway.
     while (termination_requested()) {
     }
-    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    pthread_sigmask(SIG_SETMASK, &saved_->mask, nullptr);
 }
 
 bool termination_requested() {

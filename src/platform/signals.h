@@ -4,7 +4,7 @@
 // output whose reader has gone no longer ends the game.
 #pragma once
 
-#include <signal.h>
+#include <memory>
 
 namespace brimvale::platform {
 
@@ -20,7 +20,8 @@ public:
     ProcessSignals& operator=(const ProcessSignals&) = delete;
 
 private:
-    sigset_t previous_;
+    struct Saved;  // what to restore: the signal mask the game started with, where there is one
+    std::unique_ptr<Saved> saved_;
 };
 
 // Whether the system has asked the game to end since the last call.

@@ -1,0 +1,20 @@
+// What the game's process does differently on each system at its start and
+// at a fatal error: entering the folder its data files are named from, and
+// showing the player a fatal error where standard error goes nowhere.
+// The build picks process.cpp (Linux, the web) or process_windows.cpp.
+#pragma once
+
+#include <string>
+
+namespace brimvale::platform {
+
+// The goat sheet, the font and the voice lines are named from the working
+// directory ("assets/...", "sounds/..."). Where the system starts the game
+// elsewhere, this enters the folder that holds them.
+void enter_data_folder();
+
+// A message that ends the game, shown to the player besides its line on
+// standard error where the system would otherwise show nothing.
+void show_fatal_error(const std::string& message);
+
+}  // namespace brimvale::platform
