@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The Windows release as a player gets it: the zip unpacked into a fresh
+# folder whose name has a space and letters outside ASCII, the game started
+# under wine from another working directory, on its own Xvfb server with a
+# window manager. Screenshots must show the green field and the fence, then,
+# after a typed wrong count and Return, the red X over the pen; Escape must
+# end it with status 0. Before that, with a data file missing (SDL's dummy
+# drivers, so no message box waits for a click), it must end with status 1
+# and name the file by its full path.
+#
+# Usage: windows_zip_test.sh REPOSITORY_ROOT
+# Skipped (status 77) when there is no zip (scripts/windows --build-only
+# makes it) or no wine. Every wait is bounded; on failure the screenshots are
+# kept and their folder named.
+set -euo pipefail
+
+[[ $# -eq 1 ]] || { echo "usage: $0 REPOSITORY_ROOT" >&2; exit 2; }
+root="$(realpath "$1")"
+here="$(cd "$(dirname "$0")" && pwd)"
+zip="$(ls -t "$root"/build-windows/brimvale-*-windows-x64.zip 2>/dev/null | head -n1)" || true
+if [[ -z "$zip" ]]; then
+    echo "No Windows build (scripts/windows --build-only makes one): skipped"
+    exit 77
+fi
+for tool in wine Xvfb openbox xprop xdotool xwd convert; do
+    command -v "$tool" >/dev/null && continue
+    echo "$tool is not installed: the Windows zip is not tested"
+    exit 77
+done
+
+shots="$(mktemp -d "${TMPDIR:-/tmp}/brimvale-windows-zip.XXXXXX")"
+source "$here/xvfb.sh"
+
+# A wine prefix of the test's own, kept beside the build so that the next
+# run does not make a new one (half a minute); the game's settings in it are
+# removed first.
+export WINEPREFIX="$root/build-windows/wine-test" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's server and its desktop process outlive the programs for a while and
+# keep the X display they started with: each run here starts afresh, on its own.
+end_wine() { wineserver -k 2>/dev/null || true; }
+trap 'end_wine; xvfb_cleanup' EXIT
+end_wine
+[[ -f "$WINEPREFIX/system.reg" ]] || wineboot --init >"$shots/wineboot.log" 2>&1 ||
+    fail "wine could not make its prefix (see wineboot.log)"
+appdata="$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')"
+settings_dir="$(winepath -u "$appdata" 2>/dev/null)/brimvale"
+rm -rf "$settings_dir"
+
+player="$shots/Spiele für Jürgen ☺ 山羊"
+mkdir -p "$player" "$shots/elsewhere"
+(cd "$player" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
+game="$(ls -d "$player"/brimvale-*/brimvale.exe)"
+
+# --- A data file missing: status 1, its full path named on standard error.
+font="$(dirname "$game")/assets/Minecraft.ttf"
+mv "$font" "$font.away"
+status=0
+(cd "$shots/elsewhere" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 wine "$game") \
+    >"$shots/missing.out" 2>"$shots/missing.err" || status=$?
+mv "$font.away" "$font"
+((status == 1)) || fail "without the font the game ended with status $status, not 1 (see missing.err)"
+grep -qF "cannot open font $(winepath -w "$font" | tr -d '\r'): the file does not exist" "$shots/missing.err" ||
+    fail "without the font the message does not name it by its full path (see missing.err)"
+
+# --- The game in a real window, started from elsewhere.
+end_wine
+start_xvfb 1280x1024
+start_window_manager
+export SDL_AUDIODRIVER=dummy
+(cd "$shots/elsewhere" && exec wine "$game") >"$shots/game.out" 2>"$shots/game.err" &
+game_pid=$!
+# Under wine the window belongs to a wine process, not to the one started here.
+window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Brimvale$' 2>/dev/null | head -n1)" || true
+[[ -n "$window" ]] || fail "no window named Brimvale appeared within 60 seconds (see game.err)"
+read_window_geometry
+timeout 10 xdotool windowfocus --sync "$window" || fail "the game's window did not take the keyboard focus"
+
+# The green field left of the pen and the fence's wood, as in the installed game's test.
+scene_shows() { region_has_colour scene 66CC0A 5 400 45 600 && region_has_colour scene 9E6838 50 300 100 700; }
+wait_for_screen scene 60 scene_shows || fail "the game did not draw the field and the fence (scene.png)"
+
+# "12" is never the herd's size at the first difficulty; the X's red (214, 28, 28)
+# covers the pen's centre.
+is_overlay_red() {
+    local at r g b
+    at="$(to_window_x "$2"),$(to_window_y "$3")"
+    read -r r g b < <(convert "$shots/$1.png" -format \
+        "%[fx:int(255*p{$at}.r+0.5)] %[fx:int(255*p{$at}.g+0.5)] %[fx:int(255*p{$at}.b+0.5)]\n" info:) || return 1
+    ((r >= 190 && g <= 60 && b <= 60))
+}
+timeout 10 xdotool type --delay 100 12
+timeout 10 xdotool key Return
+wait_for_screen answered 20 is_overlay_red answered 500 496 ||
+    fail "after a typed \"12\" and Return no red X over the pen's centre (answered.png)"
+
+# F1 is remembered in %APPDATA%\brimvale\settings.ini.
+timeout 10 xdotool key F1
+for _ in $(seq 100); do
+    grep -q '^subtitles=' "$settings_dir/settings.ini" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q '^subtitles=' "$settings_dir/settings.ini" 2>/dev/null || fail "after F1 there is no $settings_dir/settings.ini"
+
+timeout 10 xdotool key Escape
+for _ in $(seq 200); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 20 seconds after Escape"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+((status == 0)) || fail "the game exited with status $status after Escape (see game.err)"
+
+rm -rf "$shots"
+echo "The Windows zip, unpacked into a folder with a space and non-ASCII letters and started under wine from" \
+    "another folder: a missing font named with status 1; the field and the fence, the red X after a wrong answer," \
+    "F1 saved in %APPDATA%, Escape quit with status 0."
