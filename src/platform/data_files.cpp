@@ -1,6 +1,7 @@
 #include "platform/data_files.h"
 
-#include "platform/file_descriptor.h"
+#include "platform/file_access.h"
+#include "platform/text.h"
 #include "types.h"
 
 #include <SDL.h>
@@ -13,10 +14,6 @@
 #include <cstring>
 #include <system_error>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace brimvale::platform {
 
@@ -45,39 +42,12 @@ bool starts_with(Bytes bytes, std::size_t offset, std::string_view expected) {
 
 std::string megabytes(std::uintmax_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
 
-// The system's reason, as a phrase: "permission denied", "file name too long".
-std::string reason_of(int error) {
-    if (error == ENOENT) return "the file does not exist";
-    std::string text = std::error_code(error, std::generic_category()).message();
-    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-    return text;
-}
-
-std::string kind_of_file(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    return "something else";
-}
-
 // Opens `path` for reading when it is a regular file of 1 to `byte_limit`
-// bytes, and gives its size. Anything else is refused before it is opened
-// (opening some devices does something), and the opening does not block, so
-// that a named pipe put there since cannot wait for a writer that never comes;
-// what was opened is judged again. Symbolic links are followed, so an
-// installed game's linked files still work.
+// bytes (open_regular_file), and gives its size. Symbolic links are followed,
+// so an installed game's linked files still work.
 std::optional<std::string> open_regular(const std::filesystem::path& path, std::uintmax_t byte_limit,
                                         std::string_view kind, FileDescriptor& file, std::uintmax_t& bytes) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return reason_of(errno);
-    if (!S_ISREG(status.st_mode)) return "it is " + kind_of_file(status.st_mode) + ", not a regular file";
-    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file.fd < 0) return reason_of(errno);
-    if (::fstat(file.fd, &status) != 0) return reason_of(errno);
-    if (!S_ISREG(status.st_mode)) return "it is " + kind_of_file(status.st_mode) + ", not a regular file";
-    bytes = static_cast<std::uintmax_t>(status.st_size);
+    if (auto problem = open_regular_file(path, file, bytes)) return problem;
     if (bytes == 0) return "the file is empty";
     if (bytes > byte_limit)
         return "the file holds " + std::to_string(bytes) + " bytes, more than the " + megabytes(byte_limit) + " " +
@@ -275,9 +245,8 @@ FileContents read_whole(const FileDescriptor& file, std::uintmax_t bytes, std::u
     std::array<char, 4096> more{};
     for (;;) {
         const bool grown = have == data.size();
-        const ssize_t got = grown ? ::pread(file.fd, more.data(), more.size(), static_cast<off_t>(have))
-                                  : ::pread(file.fd, data.data() + have, data.size() - have, static_cast<off_t>(have));
-        if (got < 0 && errno == EINTR) continue;
+        const long long got = grown ? read_at(file, more.data(), more.size(), have)
+                                    : read_at(file, data.data() + have, data.size() - have, have);
         if (got < 0) return {{}, "cannot read it: " + reason_of(errno)};
         if (got == 0) break;
         if (grown) data.append(more.data(), static_cast<std::size_t>(got));
@@ -306,7 +275,7 @@ FileContents read_checked(const std::filesystem::path& path, std::uintmax_t byte
     if (auto problem = open_regular(path, byte_limit, kind, file, bytes)) return {{}, problem};
     if (bytes > head_bytes) {
         std::array<unsigned char, head_bytes> head;
-        const ssize_t got = ::pread(file.fd, head.data(), head.size(), 0);
+        const long long got = read_at(file, head.data(), head.size(), 0);
         if (got < 0) return {{}, "cannot read it: " + reason_of(errno)};
         if (auto problem = check(Bytes(head.data(), static_cast<std::size_t>(got)), bytes)) return {{}, problem};
     }
@@ -379,13 +348,12 @@ OpenFile open_font_file(const std::filesystem::path& path) {
     std::uintmax_t bytes = 0;
     if (auto problem = open_regular(path, DataLimits::font_bytes, "a font", file, bytes)) return {nullptr, problem};
     std::array<unsigned char, 4> head{};
-    const ssize_t got = ::pread(file.fd, head.data(), head.size(), 0);
+    const long long got = read_at(file, head.data(), head.size(), 0);
     if (got < 0) return {nullptr, "cannot read it: " + reason_of(errno)};
     if (auto problem = font_problem(std::span(head.data(), static_cast<std::size_t>(got)))) return {nullptr, problem};
     // The font library reads the file as it needs it, through this descriptor.
-    std::FILE* stream = ::fdopen(file.fd, "rb");
+    std::FILE* stream = stream_of_file(file);
     if (stream == nullptr) return {nullptr, "cannot read it: " + reason_of(errno)};
-    file.release();
     RWopsPtr rw(SDL_RWFromFP(stream, SDL_TRUE));
     if (!rw) {
         std::fclose(stream);
@@ -406,7 +374,7 @@ FontPtr load_font(const std::filesystem::path& path, int size) {
 std::string full_path(const std::filesystem::path& path) {
     std::error_code error;
     const auto absolute = std::filesystem::absolute(path, error);
-    return error ? path.string() : absolute.lexically_normal().string();
+    return utf8_of(error ? path : absolute.lexically_normal());
 }
 
 RWopsPtr stream_of(const std::string& bytes) {

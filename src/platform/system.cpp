@@ -1,6 +1,7 @@
 #include "platform/system.h"
 
 #include "platform/audio.h"
+#include "platform/text.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -31,8 +32,9 @@ std::filesystem::path executable_dir() {
     std::error_code error;
     auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) return self.parent_path();
+    // SDL gives the folder in UTF-8, whatever the system's own encoding.
     char* base = SDL_GetBasePath();
-    std::filesystem::path dir = base ? base : ".";
+    std::filesystem::path dir = base ? path_of_utf8(base) : ".";
     SDL_free(base);
     return std::filesystem::absolute(dir);
 }

@@ -22,4 +22,13 @@ std::string u32_to_utf8(std::u32string_view text) {
     return out;
 }
 
+std::string utf8_of(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+std::filesystem::path path_of_utf8(std::string_view utf8) {
+    return std::u8string(utf8.begin(), utf8.end());
+}
+
 }  // namespace brimvale::platform
