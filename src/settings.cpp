@@ -141,7 +141,7 @@ RunSettings settings_for_run(const Settings& saved, const Settings& command_line
 SettingsFile::SettingsFile(std::ostream& errors) : errors_(errors) {
     const auto path = platform::settings_path();
     if (!path) {
-        errors_ << "Settings are not kept: neither XDG_CONFIG_HOME nor HOME is set" << std::endl;
+        errors_ << "Settings are not kept: " << platform::no_settings_path_reason() << std::endl;
         return;
     }
     path_ = path->string();

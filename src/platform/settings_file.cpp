@@ -45,6 +45,8 @@ std::optional<std::filesystem::path> settings_path() {
     return base / "brimvale" / "settings.ini";
 }
 
+std::string no_settings_path_reason() { return "neither XDG_CONFIG_HOME nor HOME is set"; }
+
 SettingsRead read_settings_file(const std::filesystem::path& path) {
     SettingsRead result;
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));

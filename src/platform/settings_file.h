@@ -11,8 +11,12 @@ namespace brimvale::platform {
 
 // $XDG_CONFIG_HOME/brimvale/settings.ini, or ~/.config/brimvale/settings.ini
 // when XDG_CONFIG_HOME is unset or not an absolute path; nothing when neither
-// it nor HOME says where.
+// it nor HOME says where. On Windows: %APPDATA%\brimvale\settings.ini.
 std::optional<std::filesystem::path> settings_path();
+
+// Why settings_path() gave nothing, for the player: "neither XDG_CONFIG_HOME
+// nor HOME is set".
+std::string no_settings_path_reason();
 
 // What reading the settings file found: its text, or that there is no file
 // yet, or why it cannot be read.

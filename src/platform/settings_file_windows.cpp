@@ -1,0 +1,148 @@
+// Windows: the settings live in %APPDATA%\brimvale\settings.ini, the folder
+// Windows keeps for each user's program settings (roaming with the profile).
+// Files are opened by their UTF-16 names, in binary mode (the C runtime would
+// otherwise turn the file's line ends into others) and not inherited. Windows
+// has no named pipes at a file's path, so opening never waits; a file cannot
+// be renamed over another there, so MoveFileExW replaces it.
+#include "platform/settings_file.h"
+
+#include "platform/file_descriptor.h"
+#include "platform/text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <cwchar>
+#include <utility>
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+namespace brimvale::platform {
+
+namespace {
+
+constexpr long long largest_settings_file = 64 * 1024;
+
+std::string reason(int error) { return std::strerror(error); }
+
+// Windows' own words for a failed system call, as one line.
+std::string windows_reason(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string message = length ? utf8_of(std::filesystem::path(std::wstring(text, length)))
+                                 : "error " + std::to_string(error);
+    ::LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
+        message.pop_back();
+    return message;
+}
+
+std::optional<std::string> write_all(int fd, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const int written = ::_write(fd, text.data() + done, static_cast<unsigned>(text.size() - done));
+        if (written < 0) return reason(errno);
+        done += static_cast<std::size_t>(written);
+    }
+    if (::_commit(fd) != 0) return reason(errno);
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The folder is asked of the environment as Windows sets it for every
+// process; a program that starts the game without it gets no settings kept.
+std::optional<std::filesystem::path> settings_path() {
+    wchar_t folder[MAX_PATH * 4];
+    const DWORD length = ::GetEnvironmentVariableW(L"APPDATA", folder, std::size(folder));
+    if (length == 0 || length >= std::size(folder)) return std::nullopt;
+    const std::filesystem::path base(std::wstring(folder, length));
+    if (!base.is_absolute()) return std::nullopt;
+    return base / "brimvale" / "settings.ini";
+}
+
+std::string no_settings_path_reason() { return "APPDATA is not set"; }
+
+SettingsRead read_settings_file(const std::filesystem::path& path) {
+    SettingsRead result;
+    FileDescriptor file(::_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
+    if (file.fd < 0) {
+        // No file, or no folder that could hold one: nothing to lose.
+        if (errno == ENOENT || errno == ENOTDIR) return result;
+        result.outcome = SettingsRead::Outcome::failed;
+        result.problem = reason(errno);
+        return result;
+    }
+    result.outcome = SettingsRead::Outcome::failed;
+    struct _stat64 status {};
+    if (::_fstat64(file.fd, &status) != 0) {
+        result.problem = reason(errno);
+        return result;
+    }
+    if ((status.st_mode & _S_IFMT) != _S_IFREG) {
+        result.problem = "not a regular file";
+        return result;
+    }
+    if (status.st_size > largest_settings_file) {
+        result.problem = "larger than 64 KiB";
+        return result;
+    }
+    char buffer[4096];
+    for (;;) {
+        const int got = ::_read(file.fd, buffer, sizeof buffer);
+        if (got < 0) {
+            result.problem = reason(errno);
+            result.text.clear();
+            return result;
+        }
+        if (got == 0) break;
+        result.text.append(buffer, static_cast<std::size_t>(got));
+        if (result.text.size() > static_cast<std::size_t>(largest_settings_file)) {
+            result.problem = "larger than 64 KiB";
+            result.text.clear();
+            return result;
+        }
+    }
+    result.outcome = SettingsRead::Outcome::read;
+    return result;
+}
+
+std::optional<std::string> replace_settings_file(const std::filesystem::path& path, const std::string& text) {
+    // A file the game would refuse to read at the next start would lose every setting for good.
+    if (text.size() > static_cast<std::size_t>(largest_settings_file))
+        return "it would hold " + std::to_string(text.size()) +
+               " bytes, more than the 64 KiB the game reads; it stays as it is";
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error) return "cannot make " + utf8_of(path.parent_path()) + ": " + error.message();
+
+    // A file the player marked read-only is not the game's to replace, though
+    // Windows would let MoveFileExW do it.
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return "it is read-only; it stays as it is";
+
+    // One name, reused by every save: a save killed halfway leaves it behind
+    // only until the next one replaces it.
+    std::filesystem::path temporary = path;
+    temporary += ".new";
+    ::_wunlink(temporary.c_str());
+    std::optional<std::string> problem;
+    {
+        FileDescriptor file(::_wopen(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                                     _S_IREAD | _S_IWRITE));
+        if (file.fd < 0) return "cannot write " + utf8_of(temporary) + ": " + reason(errno);
+        problem = write_all(file.fd, text);
+        if (!problem && ::_close(file.release()) != 0) problem = reason(errno);
+    }
+    if (!problem &&
+        !::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        problem = windows_reason(::GetLastError());
+    if (problem) ::_wunlink(temporary.c_str());
+    return problem;
+}
+
+}  // namespace brimvale::platform
