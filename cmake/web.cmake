@@ -22,7 +22,7 @@ add_custom_command(OUTPUT ${web_font}
 add_custom_target(web_font DEPENDS ${web_font})
 add_dependencies(brimvale web_font)
 
-set(page_files index.html page.js)
+set(page_files index.html page.js pad.js pad.css)
 foreach(file ${page_files})
   configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/bin/${file} COPYONLY)
 endforeach()

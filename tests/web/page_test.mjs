@@ -105,7 +105,7 @@ async function openPage(before = () => {}) {
   await page.goto(url, { waitUntil: 'load' });
   return { page, errors, lines };
 }
-const text = (page, id) => page.$eval(`#${id}`, (e) => e.textContent);
+const text = (page, id) => page.$eval(`#${id}`, (e) => e.innerText);
 const panelShown = (page) => page.$eval('#panel', (e) => !e.hidden);
 // The data are loaded and main() waits for the player.
 const waitForRuntime = (page) => page.waitForFunction(
