@@ -250,8 +250,8 @@ try {
     check(['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'Delete', 'Enter', 'Yes', 'No', 'Keyboard', 'Full screen',
            'Subtitles'].every((name) => names.includes(name)) && names.length === 17,
       `the pad's keys are named by what they type or do (${names.join(', ')})`);
-    for (const [width, height, ratio] of [[412, 915], [915, 412], [390, 844, 3], [844, 390, 3], [412, 915]]) {
-      await page.setViewport(phone(width, height, ratio));
+    for (const [width, height, density] of [[412, 915], [915, 412], [390, 844, 3], [844, 390, 3], [412, 915]]) {
+      await page.setViewport(phone(width, height, density));
       await sleep(200);
       const { canvas: c, pad: p, view: v, ratio, scrollWidth, innerWidth, keys } = await layout(page);
       const within = (b) => b.x >= 0 && b.y >= 0 && b.x + b.width <= v.width + 0.01 && b.y + b.height <= v.height + 0.01;
@@ -295,6 +295,12 @@ try {
     check(typed2 && deleted && Math.abs(edgeDeleted - edge1) <= 12,
       'tapped digits show in the game\'s input field, each once, and Delete removes the last ' +
       `(the answer's right edge at ${edge1.toFixed(0)}, ${edge12.toFixed(0)}, ${edgeDeleted.toFixed(0)})`);
+    // Yes and No type y and n: shown in the field, they are a wrong answer too.
+    await tapKey(page, 'Yes');
+    await tapKey(page, 'No');
+    let edgeYesNo = -1;
+    check(await waitForShot(page, 'phone-yes-no', 3, async (s) => (edgeYesNo = await answerEdge(s)) > edge1 + 25),
+      'Yes and No type into the field while a turn runs');
     await tapKey(page, 'Enter');
     check(await waitForShot(page, 'phone-answered', 3, redX), 'a tapped wrong answer and Enter show the red X');
     await tapKey(page, 'Enter');
@@ -334,6 +340,18 @@ try {
     await tapKey(page, 'Full screen');
     check(await page.waitForFunction(() => document.fullscreenElement, { timeout: 3000 }).then(() => true, () => false),
       'the Full screen key switches to full screen');
+    await tapKey(page, 'Full screen');
+    check(await page.waitForFunction(() => !document.fullscreenElement, { timeout: 3000 }).then(() => true, () => false),
+      'and back');
+
+    // The end message (after a keyboard's Escape: a phone has none) and a tap on Play again.
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.getElementById('again').hidden, { timeout: 10000 }).catch(() => {});
+    await screenshot(page, 'landscape-ended');
+    const again = await page.$eval('#again', (e) => e.getBoundingClientRect().toJSON());
+    await page.touchscreen.tap(again.x + again.width / 2, again.y + again.height / 2);
+    await page.waitForNavigation({ timeout: 10000 }).catch(() => {});
+    check(await panelShown(page) && (await text(page, 'action')) === 'Tap to start', 'Play again, tapped, starts anew');
     check(errors.length === 0, `no error on the console of the phone${errors.length ? `: ${errors.join(' | ')}` : ''}`);
     await page.close();
   }
