@@ -373,6 +373,17 @@ try {
     check(await waitForShot(page, 'no-sound', 3, async (s) => near(await s.pixel(500, 496), overlayRed)) &&
           lines.includes('Warning, sound disabled') && errors.length === 0,
       'without sound the game warns on the console and plays on');
+
+    // A computer's touch screen: the pad comes with the first touch, beside the frame.
+    const devtools = await page.createCDPSession();
+    await devtools.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    await devtools.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 500, y: 500 }] });
+    await devtools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(200);
+    const { canvas: c, pad: p } = await layout(page);
+    check(await page.$eval('#pad', (e) => getComputedStyle(e).display !== 'none') && p.x >= c.x + c.width - 0.01 &&
+          c.y >= 0 && c.y + c.height <= frame.height + 0.01 && p.x + p.width <= frame.width + 0.01,
+      'a touch on a computer\'s screen brings the pad, beside the whole frame');
     await page.close();
   }
 
