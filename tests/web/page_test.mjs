@@ -3,7 +3,10 @@
 // fence, a wrong answer's red X, full screen and Escape there, the end message
 // after Escape, no error on the console; that a browser keeping the sound
 // suspended gets the game without sound; and that a missing data file ends in
-// a readable message. Prints the page's download size, start-up times and
+// a readable message. Then a phone, touch only, upright and turned: the whole
+// frame on its screen beside the on-screen keys, and a game played by touch
+// events alone, the phone's own keyboard included (text inserted and composed
+// as its input method does); and a computer's touch screen. Prints the page's download size, start-up times and
 // frame time (figures, never asserted).
 //
 // Usage: node page_test.mjs URL SHOTS_FOLDER PAGE_FOLDER
