@@ -6,8 +6,9 @@
 // a readable message. Then a phone, touch only, upright and turned: the whole
 // frame on its screen beside the on-screen keys, and a game played by touch
 // events alone, the phone's own keyboard included (text inserted and composed
-// as its input method does); and a computer's touch screen. Prints the page's download size, start-up times and
-// frame time (figures, never asserted).
+// as its input method does); and a computer's touch screen. Prints the page's
+// download size, start-up times, frame time and the canvas's size on each
+// phone (figures, never asserted).
 //
 // Usage: node page_test.mjs URL SHOTS_FOLDER PAGE_FOLDER
 // CHROMIUM names the browser (default /usr/bin/chromium); nothing is downloaded.
