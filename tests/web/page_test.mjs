@@ -276,6 +276,8 @@ try {
     const message = await page.$eval('#panel', (e) => e.getBoundingClientRect().toJSON());
     await page.touchscreen.tap(message.x + message.width / 2, message.y + message.height / 2);
     await page.waitForFunction(() => window.canvasDraws.length >= 2, { timeout: 60000, polling: 10 });
+    // Sound depends on the machine's audio, as on the desktop: a figure, not a check.
+    console.log(`figure: the phone's tap started the game ${await page.evaluate(() => Boolean(Module.SDL2 && Module.SDL2.audio)) ? 'with' : 'without'} a sound device`);
 
     // The right edge of the answer in the game's input field, in frame pixels.
     let map = frameInShot(await layout(page));
