@@ -87,7 +87,9 @@
     y: { code: 'KeyY', keyCode: 89, text: 'y' },
     n: { code: 'KeyN', keyCode: 78, text: 'n' },
   };
-  for (var digit = 0; digit <= 9; ++digit) keys[digit] = { code: 'Digit' + digit, keyCode: 48 + digit, text: String(digit) };
+  for (var digit = 0; digit <= 9; ++digit) {
+    keys[digit] = { code: 'Digit' + digit, keyCode: 48 + digit, text: String(digit) };
+  }
 
   // Legacy fields are set on the event itself: not every browser takes them
   // from the event's options.

@@ -124,10 +124,14 @@ const text = (page, id) => page.$eval(`#${id}`, (e) => e.innerText);
 const panelShown = (page) => page.$eval('#panel', (e) => !e.hidden);
 
 // A phone: touch only, no keyboard, its screen in CSS pixels at its pixel density.
-const phone = (width, height, ratio = 2.625) => ({ width, height, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
+const phone = (width, height, ratio = 2.625) =>
+  ({ width, height, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
 // The canvas's and the pad's places, the visible area, and the pad's keys.
 const layout = (page) => page.evaluate(() => {
-  const box = (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; };
+  const box = (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  };
   return {
     canvas: box(document.getElementById('canvas')),
     pad: box(document.getElementById('pad')),
@@ -258,14 +262,16 @@ try {
       await page.setViewport(phone(width, height, density));
       await sleep(200);
       const { canvas: c, pad: p, view: v, ratio, scrollWidth, innerWidth, keys } = await layout(page);
-      const within = (b) => b.x >= 0 && b.y >= 0 && b.x + b.width <= v.width + 0.01 && b.y + b.height <= v.height + 0.01;
+      const within = (b) => b.x >= 0 && b.y >= 0 && b.x + b.width <= v.width + 0.01 &&
+                             b.y + b.height <= v.height + 0.01;
       const portrait = height > width;
       check(within(c) && (!portrait || c.width >= 0.95 * v.width) && innerWidth === width && scrollWidth <= innerWidth,
         `${width}×${height}: the whole frame is on the screen${portrait ? ', at least 95% of its width' : ''}, ` +
         'and nothing is wider than the screen');
       check(within(p) && (portrait ? p.y >= c.y + c.height - 0.01 : p.x >= c.x + c.width - 0.01) &&
             keys.every((k) => k.width >= 48 && k.height >= 48),
-        `${width}×${height}: the pad lies ${portrait ? 'under' : 'beside'} the frame, its keys 48 CSS pixels a side or more`);
+        `${width}×${height}: the pad lies ${portrait ? 'under' : 'beside'} the frame, ` +
+        'its keys 48 CSS pixels a side or more');
       console.log(`figure: on ${width}×${height} at ${ratio} device pixels a CSS pixel the canvas is ` +
                   `${c.width.toFixed(1)}×${c.height.toFixed(1)} CSS pixels ` +
                   `(${Math.round(c.width * ratio)}×${Math.round(c.height * ratio)} device pixels)`);
@@ -277,7 +283,8 @@ try {
     await page.touchscreen.tap(message.x + message.width / 2, message.y + message.height / 2);
     await page.waitForFunction(() => window.canvasDraws.length >= 2, { timeout: 60000, polling: 10 });
     // Sound depends on the machine's audio, as on the desktop: a figure, not a check.
-    console.log(`figure: the phone's tap started the game ${await page.evaluate(() => Boolean(Module.SDL2 && Module.SDL2.audio)) ? 'with' : 'without'} a sound device`);
+    const phoneSound = await page.evaluate(() => Boolean(Module.SDL2 && Module.SDL2.audio));
+    console.log(`figure: the phone's tap started the game ${phoneSound ? 'with' : 'without'} a sound device`);
 
     // The right edge of the answer in the game's input field, in frame pixels.
     let map = frameInShot(await layout(page));
@@ -297,7 +304,8 @@ try {
     await tapKey(page, '2');
     const typed2 = await waitForShot(page, 'phone-12', 3, async (s) => (edge12 = await answerEdge(s)) > edge1 + 15);
     await tapKey(page, 'Delete');
-    const deleted = await waitForShot(page, 'phone-deleted', 3, async (s) => (edgeDeleted = await answerEdge(s)) < edge12 - 15);
+    const deleted = await waitForShot(page, 'phone-deleted', 3,
+      async (s) => (edgeDeleted = await answerEdge(s)) < edge12 - 15);
     check(typed2 && deleted && Math.abs(edgeDeleted - edge1) <= 12,
       'tapped digits show in the game\'s input field, each once, and Delete removes the last ' +
       `(the answer's right edge at ${edge1.toFixed(0)}, ${edge12.toFixed(0)}, ${edgeDeleted.toFixed(0)})`);
@@ -310,7 +318,8 @@ try {
     await tapKey(page, 'Enter');
     check(await waitForShot(page, 'phone-answered', 3, redX), 'a tapped wrong answer and Enter show the red X');
     await tapKey(page, 'Enter');
-    check(await waitForShot(page, 'phone-next-turn', 3, async (s) => !(await redX(s))), 'Enter tapped then starts the next turn');
+    check(await waitForShot(page, 'phone-next-turn', 3, async (s) => !(await redX(s))),
+      'Enter tapped then starts the next turn');
 
     // The phone's own keyboard: text typed or composed there, its Backspace and its Enter.
     await tapKey(page, 'Keyboard');
@@ -321,7 +330,8 @@ try {
     check(focused && await waitForShot(page, 'phone-keyboard', 3, async (s) => (edgeAb = await answerEdge(s)) > 430),
       'the Keyboard key focuses a text field, and what is typed there shows in the game\'s input field');
     await devtools.send('Input.imeSetComposition', { text: 'c', selectionStart: 1, selectionEnd: 1 });
-    const composed = await waitForShot(page, 'phone-composing', 3, async (s) => (edgeAbc = await answerEdge(s)) > edgeAb + 10);
+    const composed = await waitForShot(page, 'phone-composing', 3,
+      async (s) => (edgeAbc = await answerEdge(s)) > edgeAb + 10);
     await devtools.send('Input.insertText', { text: 'c' });
     await page.keyboard.press('Backspace');
     const backspace = await waitForShot(page, 'phone-keyboard-backspace', 3,
@@ -343,12 +353,12 @@ try {
     await tapKey(page, 'Enter');
     check(typedTurned && await waitForShot(page, 'landscape-answered', 3, redX),
       'turned to landscape, a tapped digit shows and Enter answers');
+    const fullScreen = (on) => page.waitForFunction((on) => Boolean(document.fullscreenElement) === on,
+      { timeout: 3000 }, on).then(() => true, () => false);
     await tapKey(page, 'Full screen');
-    check(await page.waitForFunction(() => document.fullscreenElement, { timeout: 3000 }).then(() => true, () => false),
-      'the Full screen key switches to full screen');
+    check(await fullScreen(true), 'the Full screen key switches to full screen');
     await tapKey(page, 'Full screen');
-    check(await page.waitForFunction(() => !document.fullscreenElement, { timeout: 3000 }).then(() => true, () => false),
-      'and back');
+    check(await fullScreen(false), 'and back');
 
     // The end message (after a keyboard's Escape: a phone has none) and a tap on Play again.
     await page.keyboard.press('Escape');
