@@ -161,7 +161,20 @@ SettingsFile::SettingsFile(std::ostream& errors) : errors_(errors) {
 void SettingsFile::save(Setting setting, bool value) {
     text_.set(setting, value);
     if (path_.empty() || !may_replace_) return;
-    const auto problem = platform::replace_settings_file(path_, text_.text());
+    // The file as it is now: the player may have edited it while playing, or
+    // another running game may have switched its own setting since.
+    const platform::SettingsRead now = platform::read_settings_file(path_);
+    std::optional<std::string> problem;
+    if (now.outcome == platform::SettingsRead::Outcome::failed) {
+        problem = now.problem + "; it stays as it is";
+    } else {
+        // A file gone since keeps what this run knew.
+        if (now.outcome == platform::SettingsRead::Outcome::read) {
+            text_ = SettingsText(now.text);
+            text_.set(setting, value);
+        }
+        problem = platform::replace_settings_file(path_, text_.text());
+    }
     if (!problem || reported_failure_) return;
     reported_failure_ = true;
     errors_ << "Cannot save settings file " << path_ << ": " << *problem << std::endl;

@@ -62,9 +62,10 @@ struct RunSettings {
 };
 RunSettings settings_for_run(const Settings& saved, const Settings& command_line, bool sound_available);
 
-// The player's settings file: read once at start-up, rewritten whenever the
-// player changes a setting. Every problem is one line on `errors`, and the
-// game goes on with the defaults.
+// The player's settings file: read at start-up, and read again whenever the
+// player changes a setting, just before that one line is rewritten, so that
+// what an editor or a second running game put there since is kept. Every
+// problem is one line on `errors`, and the game goes on with the defaults.
 class SettingsFile {
 public:
     // Reads the file where the platform keeps it.
@@ -72,15 +73,15 @@ public:
 
     const Settings& saved() const { return text_.settings(); }
 
-    // Writes the change at once. A file that existed but could not be read is
-    // never replaced (that would lose whatever else it held); a failed write is
-    // reported once a run.
+    // Writes the change at once into the file as it is now. A file that could
+    // not be read, at start or now, is never replaced (that would lose whatever
+    // else it held); a failed write is reported once a run.
     void save(Setting setting, bool value);
 
 private:
     std::ostream& errors_;
     std::string path_;  // empty: nowhere to keep settings
-    SettingsText text_;
+    SettingsText text_;  // as last read, with this run's changes
     bool may_replace_ = true;
     bool reported_failure_ = false;
 };

@@ -153,6 +153,20 @@ TEST_F(SettingsFileTest, AChangeIsKeptForTheNextRunWithThePlayersOwnLines) {
     EXPECT_EQ(errors.str(), "");
 }
 
+// A save changes the file as it is at that moment: a line the player added
+// with an editor while playing stays, and two games sharing the file keep
+// each other's switches.
+TEST_F(SettingsFileTest, ASaveKeepsWhatWasWrittenToTheFileSinceTheStart) {
+    write("fullscreen=false\n");
+    SettingsFile first(errors), second(errors);
+    write("fullscreen=false\n# added while playing\nvolume=3\n");
+    first.save(Setting::full_screen, true);
+    EXPECT_EQ(read(), "fullscreen=true\n# added while playing\nvolume=3\n");
+    second.save(Setting::subtitles, true);
+    EXPECT_EQ(read(), "fullscreen=true\n# added while playing\nvolume=3\nsubtitles=true\n");
+    EXPECT_EQ(errors.str(), "");
+}
+
 TEST_F(SettingsFileTest, ADamagedLineIsReportedOnceAndKept) {
     write("fullscreen=true\nsubtitles=please\nvolume\n");
     SettingsFile settings(errors);
