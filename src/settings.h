@@ -25,7 +25,8 @@ struct Settings {
 
 // The settings file's text: "fullscreen=true", "subtitles=false", one a line.
 // Blank lines, comments (# or ;), [sections] and keys of other programs are
-// the player's own and stay as they are.
+// the player's own and stay as they are, and so does a UTF-8 byte-order mark
+// that an editor put at its start.
 class SettingsText {
 public:
     explicit SettingsText(std::string_view text = {});
@@ -47,6 +48,7 @@ public:
     std::string text() const;
 
 private:
+    bool byte_order_mark_ = false;
     std::vector<std::string> lines_;
     Settings settings_;
     std::size_t first_damaged_line_ = 0;

@@ -39,6 +39,7 @@ TEST(SettingsText, ReadsOurKeysAndLeavesEverythingElseAlone) {
         {"fullscreen=maybe\nsubtitles=1\n", {{}, true}, 1},       // a bad value: the default holds
         {"subtitles=true\n\x01\xff garbage\nfullscreen=on\n", {true, true}, 2},
         {"=true\n", {}, 1},
+        {"\xEF\xBB\xBF" "fullscreen=true\n", {true, {}}, 0},  // an editor's byte-order mark
     };
     for (const Case& c : table) {
         const SettingsText text(c.text);
@@ -56,6 +57,12 @@ TEST(SettingsText, ASetReplacesOnlyItsOwnLine) {
     EXPECT_EQ(text.text(), "# mine\nfullscreen=true\nvolume=11\nnot a setting\n[x]\nsubtitles=false\n");
     EXPECT_EQ(text.settings(), (Settings{true, false}));
     EXPECT_EQ(SettingsText(text.text()).settings(), text.settings());
+}
+
+TEST(SettingsText, AByteOrderMarkStaysInFrontOfTheFirstLine) {
+    SettingsText text("\xEF\xBB\xBF" "fullscreen=true\n");
+    text.set(Setting::full_screen, false);
+    EXPECT_EQ(text.text(), "\xEF\xBB\xBF" "fullscreen=false\n");
 }
 
 TEST(SettingsText, ANewFileExplainsItself) {
