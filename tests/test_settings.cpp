@@ -223,6 +223,18 @@ TEST_F(SettingsFileTest, AFailedWriteIsReportedOnceAndTheGameGoesOn) {
     EXPECT_EQ(reported.rfind("Cannot save settings file " + file.string() + ": ", 0), 0u) << reported;
 }
 
+// A save that would make the file larger than the game reads back leaves it
+// as it is and says so once: the next start would refuse the whole file.
+TEST_F(SettingsFileTest, ASaveNeverWritesAFileTheGameWouldRefuseToRead) {
+    const std::string large = "# " + std::string(65523 - 3, 'x') + "\n";  // fits, but not with one more line
+    write(large);
+    SettingsFile settings(errors);
+    settings.save(Setting::full_screen, true);
+    EXPECT_TRUE(read() == large) << read().size();
+    EXPECT_EQ(errors.str(), "Cannot save settings file " + file.string() +
+                                ": it would hold 65539 bytes, more than the 64 KiB the game reads; it stays as it is\n");
+}
+
 // A settings file kept elsewhere and linked in stays a link; its permissions stay too.
 TEST_F(SettingsFileTest, ALinkedFileIsWrittenWhereItPointsWithItsPermissions) {
     const auto elsewhere = config / "dotfiles" / "brimvale.ini";

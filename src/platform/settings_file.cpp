@@ -91,6 +91,10 @@ SettingsRead read_settings_file(const std::filesystem::path& path) {
 }
 
 std::optional<std::string> replace_settings_file(const std::filesystem::path& given, const std::string& text) {
+    // A file the game would refuse to read at the next start would lose every setting for good.
+    if (text.size() > static_cast<std::size_t>(largest_settings_file))
+        return "it would hold " + std::to_string(text.size()) +
+               " bytes, more than the 64 KiB the game reads; it stays as it is";
     std::error_code error;
     // A settings file that links elsewhere (kept with the player's other
     // dotfiles) stays a link: the file it points to is replaced.
