@@ -235,6 +235,17 @@ TEST_F(SettingsFileTest, ASaveNeverWritesAFileTheGameWouldRefuseToRead) {
                                 ": it would hold 65539 bytes, more than the 64 KiB the game reads; it stays as it is\n");
 }
 
+// Replacing needs only the directory's permission, but a file the player
+// made read-only (or another user's) is not the game's to replace.
+TEST_F(SettingsFileTest, AReadOnlyFileIsLeftAsItIs) {
+    write("fullscreen=false\n");
+    ::chmod(file.c_str(), 0444);
+    SettingsFile settings(errors);
+    settings.save(Setting::full_screen, true);
+    EXPECT_EQ(read(), "fullscreen=false\n");
+    EXPECT_EQ(errors.str(), "Cannot save settings file " + file.string() + ": it is read-only; it stays as it is\n");
+}
+
 // A settings file kept elsewhere and linked in stays a link; its permissions stay too.
 TEST_F(SettingsFileTest, ALinkedFileIsWrittenWhereItPointsWithItsPermissions) {
     const auto elsewhere = config / "dotfiles" / "brimvale.ini";
