@@ -246,6 +246,18 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsLeftAsItIs) {
     EXPECT_EQ(errors.str(), "Cannot save settings file " + file.string() + ": it is read-only; it stays as it is\n");
 }
 
+// A save killed halfway leaves its temporary file behind; the next save
+// reuses that one name, so it never outlives the next save.
+TEST_F(SettingsFileTest, AStaleTemporaryFileIsReplacedByTheNextSave) {
+    write("fullscreen=false\n");
+    std::ofstream(file.string() + ".new") << "half a fil";
+    ::chmod((file.string() + ".new").c_str(), 0400);
+    SettingsFile(errors).save(Setting::full_screen, true);
+    EXPECT_EQ(read(), "fullscreen=true\n");
+    EXPECT_EQ(directory(), std::vector<std::filesystem::path>{"settings.ini"});
+    EXPECT_EQ(errors.str(), "");
+}
+
 // A settings file kept elsewhere and linked in stays a link; its permissions stay too.
 TEST_F(SettingsFileTest, ALinkedFileIsWrittenWhereItPointsWithItsPermissions) {
     const auto elsewhere = config / "dotfiles" / "brimvale.ini";

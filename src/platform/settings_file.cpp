@@ -118,11 +118,14 @@ std::optional<std::string> replace_settings_file(const std::filesystem::path& gi
     // player made read-only, or another user's, is still not the game's to replace.
     if (exists && !may_write(path, old)) return "it is read-only; it stays as it is";
 
-    const std::filesystem::path temporary = path.string() + ".new-" + std::to_string(::getpid());
+    // One name, reused by every save: a save killed halfway leaves it behind
+    // only until the next one replaces it.
+    const std::filesystem::path temporary = path.string() + ".new";
     ::unlink(temporary.c_str());
     std::optional<std::string> problem;
     {
-        FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        FileDescriptor file(
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (file.fd < 0) return "cannot write " + temporary.string() + ": " + reason(errno);
         // The player's own permissions on the old file stay.
         if (exists) ::fchmod(file.fd, old.st_mode & 07777);
