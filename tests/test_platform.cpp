@@ -130,7 +130,7 @@ TEST_F(EventsTest, KeysTheShellTellsApart) {
 // thread, which the running libraries have told to hold it for the event pump.
 TEST_F(EventsTest, TheSystemsRequestToEndIsAnEventOfItsOwn) {
     const platform::ProcessSignals signals;
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         key_down(SDLK_a);
         ASSERT_EQ(::raise(signal), 0);

@@ -8,7 +8,9 @@ namespace brimvale::platform {
 
 namespace {
 
-constexpr int termination_signals[] = {SIGTERM, SIGINT};
+// A closed terminal (SIGHUP) ends the game as a request does; SIGQUIT keeps
+// its default, a core dump for whoever asked for one.
+constexpr int termination_signals[] = {SIGTERM, SIGINT, SIGHUP};
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // The system's signals: its request to end the game (SIGTERM from a shutdown
-// or kill, SIGINT from Ctrl+C in the terminal) reaches the game as an event of
-// its own, also in the frames that wait for a voice line, and a standard
-// output whose reader has gone no longer ends the game.
+// or kill, SIGINT from Ctrl+C in the terminal, SIGHUP when that terminal is
+// closed) reaches the game as an event of its own, also in the frames that
+// wait for a voice line, and a standard output whose reader has gone no longer
+// ends the game.
 #pragma once
 
 #include <signal.h>
