@@ -412,6 +412,7 @@ private:
 }  // namespace
 
 int run(std::span<const char* const> arguments) {
+    platform::open_missing_standard_streams();
     // A player who pipes the game's output into a program that ends first loses the output, not the game.
     platform::ignore_broken_pipes();
     const CommandLine command = parse_command_line(arguments);

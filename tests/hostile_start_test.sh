@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# The real game started as a small screen starts it, in a real X window on its
-# own Xvfb server with a window manager: a 320x240 screen. Its window must fit
-# the screen, frame and title bar included, and SIGTERM must end it with status 0.
+# The real game started as a script or a small screen starts it, in a real X
+# window on its own Xvfb server with a window manager: a 320x240 screen, the
+# game's standard output closed and a sound driver that does not exist. Its
+# window must fit the screen, frame and title bar included, and SIGTERM must
+# end it with status 0 (a closed standard output once let the window system's
+# connection take its descriptor: the sound warning went into the X protocol
+# stream and the game hung, deaf to SIGTERM).
 #
 # Usage: hostile_start_test.sh GAME_EXECUTABLE REPOSITORY_ROOT
 # Every wait is bounded; on failure the screenshots and logs are kept and their folder named.
@@ -18,7 +22,8 @@ screen_w=320 screen_h=240
 start_xvfb "${screen_w}x${screen_h}"
 start_window_manager
 game_environment
-(cd "$root" && exec "$game") >"$shots/game.out" 2>"$shots/game.err" &
+export SDL_AUDIODRIVER=bogus
+(cd "$root" && exec "$game" >&-) 2>"$shots/game.err" &
 game_pid=$!
 
 find_game_window
@@ -56,4 +61,4 @@ game_pid=""
 ((status == 0)) || fail "the game exited with status $status after SIGTERM (see game.err)"
 
 rm -rf "$shots"
-echo "On a ${screen_w}x${screen_h} screen the window with its frame ($outer) fit; SIGTERM ended the game with status 0."
+echo "On a ${screen_w}x${screen_h} screen the window with its frame ($outer) fit; without a standard output SIGTERM ended the game with status 0."
