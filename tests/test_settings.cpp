@@ -39,7 +39,7 @@ TEST(SettingsText, ReadsOurKeysAndLeavesEverythingElseAlone) {
         {"fullscreen=maybe\nsubtitles=1\n", {{}, true}, 1},       // a bad value: the default holds
         {"subtitles=true\n\x01\xff garbage\nfullscreen=on\n", {true, true}, 2},
         {"=true\n", {}, 1},
-        {"\xEF\xBB\xBF" "fullscreen=true\n", {true, {}}, 0},  // an editor's byte-order mark
+        {"\357\273\277fullscreen=true\n", {true, {}}, 0},  // an editor's byte-order mark
     };
     for (const Case& c : table) {
         const SettingsText text(c.text);
@@ -60,9 +60,9 @@ TEST(SettingsText, ASetReplacesOnlyItsOwnLine) {
 }
 
 TEST(SettingsText, AByteOrderMarkStaysInFrontOfTheFirstLine) {
-    SettingsText text("\xEF\xBB\xBF" "fullscreen=true\n");
+    SettingsText text("\357\273\277fullscreen=true\n");  // a UTF-8 byte-order mark, then the line
     text.set(Setting::full_screen, false);
-    EXPECT_EQ(text.text(), "\xEF\xBB\xBF" "fullscreen=false\n");
+    EXPECT_EQ(text.text(), "\357\273\277fullscreen=false\n");
 }
 
 TEST(SettingsText, ANewFileExplainsItself) {
@@ -231,8 +231,9 @@ TEST_F(SettingsFileTest, ASaveNeverWritesAFileTheGameWouldRefuseToRead) {
     SettingsFile settings(errors);
     settings.save(Setting::full_screen, true);
     EXPECT_TRUE(read() == large) << read().size();
-    EXPECT_EQ(errors.str(), "Cannot save settings file " + file.string() +
-                                ": it would hold 65539 bytes, more than the 64 KiB the game reads; it stays as it is\n");
+    EXPECT_EQ(errors.str(),
+              "Cannot save settings file " + file.string() +
+                  ": it would hold 65539 bytes, more than the 64 KiB the game reads; it stays as it is\n");
 }
 
 // Replacing needs only the directory's permission, but a file the player
@@ -293,6 +294,7 @@ TEST(CommandLine, OptionsChooseForTheRun) {
         {{"--version"}, Action::version, {}},
         {{"--version", "--help"}, Action::help, {}},
         {{"--help", "--version"}, Action::help, {}},
+        {{"--fullscreen", "--"}, Action::play, {true, {}}},  // "--" ends the options
     };
     for (const Case& c : table) {
         const CommandLine command = parse(c.arguments);
@@ -308,12 +310,28 @@ TEST(CommandLine, AnythingElseIsWrongAndNamed) {
         {{"--help", "5"}, "unexpected argument '5'"},
         {{"--fullscreen="}, "unknown option '--fullscreen='"},
         {{""}, "unexpected argument ''"},
+        {{"--", "--help"}, "unexpected argument '--help'"},  // nothing may follow "--"
+        {{"--", "--"}, "unexpected argument '--'"},
+        // Control characters, C1 ones and bytes that are no UTF-8 never reach the terminal as they are.
+        {{"a\nb\x1b[31mred\t\x7f"}, "unexpected argument 'a\\nb\\x1b[31mred\\t\\x7f'"},
+        {{"-\xc2\x9b"
+          "2J \xff\xe2\x82 caf\xc3\xa9 \xe2\x82\xac"},
+         "unknown option '-\\xc2\\x9b2J \\xff\\xe2\\x82 caf\xc3\xa9 \xe2\x82\xac'"},
     };
     for (const auto& [arguments, problem] : table) {
         const CommandLine command = parse(arguments);
         EXPECT_EQ(command.action, CommandLine::Action::wrong);
         EXPECT_EQ(command.problem, problem);
     }
+}
+
+// A long argument is cut to what fits on a line, counted in characters.
+TEST(CommandLine, ALongArgumentIsCutToALine) {
+    const std::string long_argument = std::string(39, 'x') + "\xc3\xa9" + std::string(100'000, 'y');
+    const std::vector<const char*> arguments{long_argument.c_str()};
+    EXPECT_EQ(parse(arguments).problem, "unexpected argument '" + std::string(39, 'x') + "\xc3\xa9\xe2\x80\xa6'");
+    const std::string forty(40, 'z');
+    EXPECT_EQ(parse({forty.c_str()}).problem, "unexpected argument '" + forty + "'");
 }
 
 TEST(CommandLine, UsageNamesEveryOptionAndTheVersionIsTheProjects) {
