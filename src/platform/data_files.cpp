@@ -414,7 +414,8 @@ std::string full_path(const std::filesystem::path& path) {
     if (was.ends_with(deleted)) was.resize(was.size() - deleted.size());
     if (error || !std::filesystem::path(was).is_absolute())
         return path.string() + " (in a working directory that no longer exists)";
-    return (std::filesystem::path(was) / path).lexically_normal().string() + " (the working directory no longer exists)";
+    return (std::filesystem::path(was) / path).lexically_normal().string() +
+           " (the working directory no longer exists)";
 }
 
 RWopsPtr stream_of(const std::string& bytes) {

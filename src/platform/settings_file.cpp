@@ -124,8 +124,7 @@ std::optional<std::string> replace_settings_file(const std::filesystem::path& gi
     ::unlink(temporary.c_str());
     std::optional<std::string> problem;
     {
-        FileDescriptor file(
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (file.fd < 0) return "cannot write " + temporary.string() + ": " + reason(errno);
         // The player's own permissions on the old file stay.
         if (exists) ::fchmod(file.fd, old.st_mode & 07777);
