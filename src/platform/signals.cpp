@@ -4,6 +4,9 @@
 
 #include <ctime>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace brimvale::platform {
 
 namespace {
@@ -43,5 +46,17 @@ bool termination_requested() {
 }
 
 void ignore_broken_pipes() { ::signal(SIGPIPE, SIG_IGN); }
+
+void open_missing_standard_streams() {
+    // open() gives the lowest free descriptor: once it is past 2, all three are there.
+    for (;;) {
+        const int fd = ::open("/dev/null", O_RDWR);
+        if (fd < 0) return;
+        if (fd > STDERR_FILENO) {
+            ::close(fd);
+            return;
+        }
+    }
+}
 
 }  // namespace brimvale::platform

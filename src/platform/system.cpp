@@ -7,9 +7,6 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace brimvale::platform {
 
 Libraries::Libraries() {
@@ -28,18 +25,6 @@ Libraries::~Libraries() {
     if (fonts_) TTF_Quit();
     IMG_Quit();
     SDL_Quit();
-}
-
-void open_missing_standard_streams() {
-    // open() gives the lowest free descriptor: once it is past 2, all three are there.
-    for (;;) {
-        const int fd = ::open("/dev/null", O_RDWR);
-        if (fd < 0) return;
-        if (fd > STDERR_FILENO) {
-            ::close(fd);
-            return;
-        }
-    }
 }
 
 std::filesystem::path executable_dir() {

@@ -28,13 +28,6 @@ private:
     std::unique_ptr<SoundPlayer> mixer_;
 };
 
-// Opens /dev/null on each of standard input, output and error that the game
-// was started without (`brimvale >&-`). Called first, before anything opens a
-// file or a socket: such a descriptor would otherwise be the lowest free one,
-// and a line meant for standard output would go into, say, the window
-// system's connection.
-void open_missing_standard_streams();
-
 // The absolute directory that holds the running executable.
 std::filesystem::path executable_dir();
 
