@@ -374,7 +374,12 @@ FontPtr load_font(const std::filesystem::path& path, int size) {
 std::string full_path(const std::filesystem::path& path) {
     std::error_code error;
     const auto absolute = std::filesystem::absolute(path, error);
-    return utf8_of(error ? path : absolute.lexically_normal());
+    if (!error) return utf8_of(absolute.lexically_normal());
+    // The working directory was removed after the game was started in it, so
+    // it has no path of its own any more; the system may still know where it was.
+    const auto was = removed_working_directory();
+    if (!was) return utf8_of(path) + " (in a working directory that no longer exists)";
+    return utf8_of((*was / path).lexically_normal()) + " (the working directory no longer exists)";
 }
 
 RWopsPtr stream_of(const std::string& bytes) {

@@ -1,6 +1,8 @@
 #include "platform/file_access.h"
 
 #include <cerrno>
+#include <string_view>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,6 +41,15 @@ long long read_at(const FileDescriptor& file, void* buffer, std::size_t size, st
         const ssize_t got = ::pread(file.fd, buffer, size, static_cast<off_t>(offset));
         if (got >= 0 || errno != EINTR) return got;
     }
+}
+
+std::optional<std::filesystem::path> removed_working_directory() {
+    std::error_code error;
+    std::string was = std::filesystem::read_symlink("/proc/self/cwd", error).string();
+    constexpr std::string_view deleted = " (deleted)";
+    if (was.ends_with(deleted)) was.resize(was.size() - deleted.size());
+    if (error || !std::filesystem::path(was).is_absolute()) return std::nullopt;
+    return was;
 }
 
 std::FILE* stream_of_file(FileDescriptor& file) {

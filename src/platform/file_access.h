@@ -39,6 +39,10 @@ std::optional<std::string> open_regular_file(const std::filesystem::path& path, 
 // errno set.
 long long read_at(const FileDescriptor& file, void* buffer, std::size_t size, std::uintmax_t offset);
 
+// Where the working directory was, when it has been removed since the game
+// was started in it and the system still knows; nothing otherwise.
+std::optional<std::filesystem::path> removed_working_directory();
+
 // A C stream reading the open file from where it stands, which then owns the
 // descriptor (`file` lets it go); null, with errno set, when there is none.
 std::FILE* stream_of_file(FileDescriptor& file);

@@ -50,6 +50,9 @@ long long read_at(const FileDescriptor& file, void* buffer, std::size_t size, st
     return got;
 }
 
+// Windows removes no folder that a program is working in.
+std::optional<std::filesystem::path> removed_working_directory() { return std::nullopt; }
+
 std::FILE* stream_of_file(FileDescriptor& file) {
     std::FILE* stream = ::_fdopen(file.fd, "rb");
     if (stream) file.release();

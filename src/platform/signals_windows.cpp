@@ -20,6 +20,11 @@ ProcessSignals::~ProcessSignals() = default;
 
 bool termination_requested() { return false; }
 
+// A windowed program may start without standard streams at all; Windows
+// hands out no small numbers that a window system's connection could take
+// instead, and a write to a missing stream fails quietly.
+void open_missing_standard_streams() {}
+
 // A write to a pipe whose reader has gone fails with an error on Windows; it
 // never ends the process.
 void ignore_broken_pipes() {}
