@@ -65,7 +65,7 @@ bool is_keyed(SDL_Surface* image, int x, int y) {
 
 TempPng::TempPng(const std::filesystem::path& p, SDL_Surface* picture) : path(p) {
     std::filesystem::create_directories(path.parent_path());
-    EXPECT_EQ(IMG_SavePNG(picture, path.c_str()), 0) << SDL_GetError();
+    EXPECT_EQ(IMG_SavePNG(picture, platform::utf8_of(path).c_str()), 0) << SDL_GetError();
 }
 
 TempPng::~TempPng() {

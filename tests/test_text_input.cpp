@@ -389,7 +389,7 @@ protected:
         ASSERT_TRUE(sdl.libraries.fonts_available()) << "the font library did not start";
         const fs::path path = test_font_path();
         ASSERT_FALSE(path.empty());
-        font.reset(TTF_OpenFont(path.c_str(), 48));
+        font.reset(TTF_OpenFont(platform::utf8_of(path).c_str(), 48));
         ASSERT_TRUE(font) << TTF_GetError();
     }
 
@@ -806,7 +806,9 @@ TEST_F(InputField, WithoutAFontAndWithoutTheGamesFontItFailsNamingTheFile) {
             TextInputVisualizer field;
             ADD_FAILURE() << "no FatalError";
         } catch (const FatalError& e) {
-            EXPECT_NE(std::string(e.what()).find("assets/Minecraft.ttf"), std::string::npos) << e.what();
+            // In the system's own way of writing paths ("assets\Minecraft.ttf" on Windows).
+            const std::string named = platform::utf8_of(fs::path("assets") / "Minecraft.ttf");
+            EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
         }
     }
     fs::remove_all(dir);
@@ -817,8 +819,15 @@ TEST_F(InputField, WithoutAFontAndWithoutTheGamesFontItFailsNamingTheFile) {
 TEST_F(InputField, TextTheFontCannotMeasureShowsAnEmptyLineWithTheBarAtTheStart) {
     const fs::path damaged = fs::temp_directory_path() / ("brimvale_no_outlines_" + std::to_string(::getpid()) + ".ttf");
     testing::write_font_without_outlines(damaged);
-    FontPtr broken(TTF_OpenFont(damaged.c_str(), 48));
-    fs::remove(damaged);
+    // Removed once the font is closed: Windows removes no file that is open.
+    const struct RemovedAtEnd {
+        fs::path path;
+        ~RemovedAtEnd() {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    } remover{damaged};
+    FontPtr broken(TTF_OpenFont(platform::utf8_of(damaged).c_str(), 48));
     ASSERT_TRUE(broken) << TTF_GetError();
     int w = 0;
     ASSERT_NE(TTF_SizeUTF8(broken.get(), "12", &w, nullptr), 0) << "the damaged font still measures";

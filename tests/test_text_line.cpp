@@ -67,8 +67,7 @@ TEST_F(TextLineTest, AFontWithoutAdvanceWidthsIsRefusedNamingIt) {
         const auto damaged =
             std::filesystem::temp_directory_path() / ("brimvale-no-advances-" + std::to_string(::getpid()) + ".ttf");
         brimvale::testing::write_font_without_advances(damaged, table);
-        FontPtr font(TTF_OpenFont(damaged.c_str(), 20));
-        std::filesystem::remove(damaged);
+        FontPtr font(TTF_OpenFont(platform::utf8_of(damaged).c_str(), 20));
         ASSERT_TRUE(font) << TTF_GetError();
         try {
             check_font_draws(font.get(), "0123456789How many goats are there?", "/games/goats.ttf");
@@ -77,6 +76,9 @@ TEST_F(TextLineTest, AFontWithoutAdvanceWidthsIsRefusedNamingIt) {
             EXPECT_NE(std::string(e.what()).find("/games/goats.ttf"), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("advance widths are missing"), std::string::npos) << e.what();
         }
+        // Closed first: Windows removes no file that is open.
+        font.reset();
+        std::filesystem::remove(damaged);
     }
 }
 
