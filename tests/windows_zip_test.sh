@@ -66,6 +66,9 @@ grep -qF "cannot open font $(winepath -w "$font" | tr -d '\r'): the file does no
 end_wine
 start_xvfb 1280x1024
 start_window_manager
+# As a player starts it, with SDL's own choice of video driver and renderer,
+# but with no sound card (and none of this machine's sound in wine).
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 export SDL_AUDIODRIVER=dummy
 (cd "$shots/elsewhere" && exec wine "$game") >"$shots/game.out" 2>"$shots/game.err" &
 game_pid=$!
