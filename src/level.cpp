@@ -80,7 +80,10 @@ int GoatLevel::check_time_left() {
 
 SpriteGroup& GoatLevel::register_answer(const std::u32string& answer_, SpriteGroup& all_objects) {
     // The turn stops before the text is looked at; an answer to a turn that
-    // has already stopped moves the stop to now.
+    // has already stopped moves the stop to now. One given before the
+    // countdown started (typed while the first frame was on its way) comes
+    // with the whole countdown left.
+    if (!is_started()) start();
     _stopLevelTime = platform::wall_clock().now_seconds();
     answer = answer_;
     switch (judge_answer(answer, _amountOfObjects)) {

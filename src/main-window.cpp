@@ -116,8 +116,7 @@ Game::Game(bool fonts_available, PresentHook hook, bool sound_available, StartCh
     dyingSheepObjects = std::make_unique<SpriteGroup>(generateHerd(1));
     manager = std::make_shared<TextInputManager>(std::u32string{}, at_most_15_characters);
     textinput = std::make_unique<TextInputVisualizer>(manager, font.get());
-    // The countdown starts only now that everything has loaded.
-    currentLevel->start();
+    // The countdown waits for the first frame (frame()).
 }
 
 PlayState Game::play_state() const {
@@ -151,6 +150,11 @@ bool Game::frame(const std::vector<Event>& frame_events) {
     update_sprites(state);
     draw_layers();
     present();
+    // The first turn's countdown starts once its first frame, showing the
+    // whole count, has been shown: however long the window took to show it
+    // (a slow machine, a first draw in software), no second of the turn went
+    // by on a window the player could not see.
+    if (!currentLevel->is_started()) currentLevel->start();
     return true;
 }
 

@@ -271,6 +271,18 @@ TEST_F(GoatLevelTest, HerdSizeRangeFollowsTheDifficulty) {
     }
 }
 
+// Keys typed while the first frame was on its way reach a turn whose
+// countdown has not started: the answer is judged with all ten seconds left.
+TEST_F(GoatLevelTest, AnAnswerBeforeTheCountdownStartsHasTheWholeCountdownLeft) {
+    GoatLevel level = level_with(15);
+    fake.random.always(0);
+    level.register_answer(U"3", herd);
+    EXPECT_TRUE(level.is_started());
+    EXPECT_TRUE(level.is_stopped());
+    fake.clock.seconds += 20;
+    EXPECT_EQ(level.check_time_left(), 10);
+}
+
 TEST_F(GoatLevelTest, ResetStartsANewTurnAndKeepsTheRunsTallies) {
     GoatLevel level = level_with(15);
     fake.random.always(2);

@@ -303,6 +303,22 @@ TEST_F(PlayTest, WrongAnswerShowsPromptAndOverlayFor181DrawnFrames) {
     EXPECT_TRUE(shows_question());
 }
 
+// However long the window takes to show the first frame, the first turn's
+// countdown starts only once that frame, showing all ten seconds, is shown:
+// on a slow machine the turn is not half over before the player sees it.
+TEST_F(PlayTest, TheFirstTurnsCountdownStartsWithItsFirstShownFrame) {
+    fake.clock.seconds += 30;
+    frame();
+    EXPECT_EQ(game->play_state(), PlayState::running);
+    EXPECT_TRUE(shows_countdown("10", {0, 0, 0}));
+    fake.clock.seconds += 4;
+    frame();
+    EXPECT_TRUE(shows_countdown("6", {0, 0, 0}));
+    fake.clock.seconds += 6;
+    frame();
+    EXPECT_EQ(game->play_state(), PlayState::stopped);
+}
+
 TEST_F(PlayTest, TimeOutShowsARedZero) {
     frame();
     fake.clock.seconds += 4;
@@ -799,6 +815,7 @@ TEST_F(EdgeCaseTest, TwoEntersInOneStoppedFrameResetTwice) {
 // The countdown is read only in running frames: the frame that resets still
 // shows the value at which the previous turn stopped.
 TEST_F(EdgeCaseTest, TheResetFrameStillShowsThePreviousCountdown) {
+    frame();
     fake.clock.seconds += 3;
     answer(U"3");
     EXPECT_TRUE(shows_countdown("7", {0, 0, 0}));
