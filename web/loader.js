@@ -1,0 +1,145 @@
+// Downloads the game: the program (brimvale.js, brimvale.wasm) and its data
+// (brimvale.data) side by side, with one progress bar for all of them, checks
+// that each came whole, and then runs the program. Any failure to load ends
+// in the page's message naming the file and what went wrong, never in a
+// "Loading…" that stays for ever. Once the game is loaded, a service worker
+// keeps it for playing offline (sw.js).
+//
+// The files' names and sizes come from the "release" block that publishing
+// writes into index.html: each name holds its content's hash, so this page
+// can only ever get its own release's files.
+'use strict';
+
+(function () {
+  // No byte for this long, from any file, and the download counts as failed.
+  var STALL_MS = 30000;
+  var FETCH_ANEW = 'brimvale-fetch-anew';
+  var page = window.brimvalePage;
+
+  if (location.protocol === 'file:') {
+    page.loadFailed('This page must be opened from a web server: browsers do not let a page read its files ' +
+                    'from the disk. In the game\'s folder, ./scripts/web serves it at http://127.0.0.1:8000/; ' +
+                    'or put the folder on any web server and open its http address.');
+    return;
+  }
+
+  var release = JSON.parse(document.getElementById('release').textContent);
+  var names = Object.keys(release.files);
+  var total = 0, received = {};
+  names.forEach(function (name) { total += release.files[name].size; received[name] = 0; });
+
+  // After a failed load, "Play again" fetches every file from the server
+  // again, past the browser's cache and the service worker's.
+  var anew = false;
+  try {
+    anew = sessionStorage.getItem(FETCH_ANEW) === '1';
+    sessionStorage.removeItem(FETCH_ANEW);
+  } catch (e) { /* storage refused: fetched as usual */ }
+
+  var aborter = typeof AbortController === 'function' ? new AbortController() : null;
+  var failed = false;
+  var stallTimer = 0;
+  function fail(text, detail) {
+    if (failed) return;
+    failed = true;
+    clearTimeout(stallTimer);
+    if (aborter) aborter.abort();
+    try { sessionStorage.setItem(FETCH_ANEW, '1'); } catch (e) { /* "Play again" reloads as usual */ }
+    page.loadFailed(text, detail);
+  }
+  function watchStall() {
+    clearTimeout(stallTimer);
+    stallTimer = setTimeout(function () {
+      var waiting = names.filter(function (name) { return received[name] < release.files[name].size; });
+      fail('The game could not be loaded: ' + waiting.join(', ') + ' stopped arriving (nothing came for ' +
+           STALL_MS / 1000 + ' seconds).', 'The network may have gone, or the server stopped answering.');
+    }, STALL_MS);
+  }
+  function progress() {
+    var sum = 0;
+    names.forEach(function (name) { sum += Math.min(received[name], release.files[name].size); });
+    page.progress(sum / total);
+    watchStall();
+  }
+
+  // One file's bytes, counted as they arrive (after the server's compression
+  // is undone, so they add up to the sizes the release names).
+  function download(name) {
+    var file = release.files[name];
+    var options = { cache: anew ? 'reload' : 'default', credentials: 'same-origin' };
+    if (aborter) options.signal = aborter.signal;
+    return fetch(file.url, options).then(function (response) {
+      if (!response.ok) {
+        throw new Error('the server answered ' + response.status + (response.statusText ? ' ' + response.statusText : ''));
+      }
+      var chunks = [];
+      var reader = response.body.getReader();
+      function read() {
+        return reader.read().then(function (step) {
+          if (step.done) return;
+          chunks.push(step.value);
+          received[name] += step.value.length;
+          progress();
+          return read();
+        });
+      }
+      return read().then(function () {
+        if (received[name] !== file.size) {
+          throw new Error('it came cut short: ' + received[name] + ' bytes of ' + file.size);
+        }
+        var bytes = new Uint8Array(file.size), at = 0;
+        chunks.forEach(function (chunk) { bytes.set(chunk, at); at += chunk.length; });
+        return bytes;
+      });
+    }).catch(function (error) {
+      if (failed) throw error;
+      var reason = error instanceof TypeError ? 'the network failed (' + error.message + ')' : error.message;
+      fail('The game could not be loaded: ' + name + ' (' + file.url + '): ' + reason + '.',
+           navigator.onLine === false ? 'This device is offline.' : '');
+      throw error;
+    });
+  }
+
+  // The program compiles while the data still arrive.
+  var wasm = download('brimvale.wasm').then(function (bytes) { return WebAssembly.compile(bytes); });
+  var data = download('brimvale.data');
+  var program = download('brimvale.js');
+  wasm.catch(function (error) {
+    if (!failed) fail('The game could not be loaded: brimvale.wasm does not compile here.', String(error));
+  });
+  watchStall();
+
+  Promise.all([wasm, data, program]).then(function (loaded) {
+    clearTimeout(stallTimer);
+    var module = loaded[0], dataBuffer = loaded[1].buffer, source = new TextDecoder().decode(loaded[2]);
+    Module.getPreloadedPackage = function () { return dataBuffer; };
+    Module.instantiateWasm = function (imports, receive) {
+      WebAssembly.instantiate(module, imports).then(function (instance) {
+        receive(instance, module);
+      }, function (error) {
+        fail('The game could not be started: brimvale.wasm does not fit this brimvale.js.', String(error));
+      });
+      return {};
+    };
+    // The program runs as the page's own script; an error while it is read
+    // (a damaged file) comes back as the window's error event, at once.
+    var thrown = null;
+    var catcher = function (event) { thrown = event.error || event.message; };
+    window.addEventListener('error', catcher);
+    var script = document.createElement('script');
+    script.textContent = source;
+    document.body.appendChild(script);
+    window.removeEventListener('error', catcher);
+    if (thrown !== null) {
+      fail('The game could not be started: brimvale.js (' + release.files['brimvale.js'].url + ') is damaged.',
+           String(thrown));
+      return;
+    }
+    page.loaded();
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('sw.js').catch(function (error) {
+        console.warn('The game cannot be kept for playing offline: ' + error);
+      });
+    }
+  }, function () { /* already said */ });
+})();
