@@ -46,6 +46,9 @@ endforeach()
 add_custom_target(web_data DEPENDS ${web_font} ${web_voice_lines})
 add_dependencies(brimvale web_data)
 
+# Keeps the C library's character-set tables out of the program (see the file).
+target_sources(brimvale PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/no_iconv_web.cpp)
+
 file(GLOB web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 target_link_options(brimvale PRIVATE
   # SDL's renderer shows the frame through WebGL (platform/display_web.cpp).
