@@ -62,56 +62,59 @@
     watchStall();
   }
 
-  // One file's bytes, counted as they arrive (after the server's compression
-  // is undone, so they add up to the sizes the release names).
-  function download(name) {
+  // One file, counted as it arrives (after the server's compression is
+  // undone, so the counts add up to the sizes the release names) and handed
+  // on as a stream: `consume` reads it while it arrives.
+  function download(name, consume) {
     var file = release.files[name];
     var options = { cache: anew ? 'reload' : 'default', credentials: 'same-origin' };
     if (aborter) options.signal = aborter.signal;
+    var problem = null;
     return fetch(file.url, options).then(function (response) {
       if (!response.ok) {
-        throw new Error('the server answered ' + response.status + (response.statusText ? ' ' + response.statusText : ''));
+        problem = 'the server answered ' + response.status + (response.statusText ? ' ' + response.statusText : '');
+        throw new Error(problem);
       }
-      var chunks = [];
       var reader = response.body.getReader();
-      function read() {
-        return reader.read().then(function (step) {
-          if (step.done) return;
-          chunks.push(step.value);
-          received[name] += step.value.length;
-          progress();
-          return read();
-        });
-      }
-      return read().then(function () {
-        if (received[name] !== file.size) {
-          throw new Error('it came cut short: ' + received[name] + ' bytes of ' + file.size);
-        }
-        var bytes = new Uint8Array(file.size), at = 0;
-        chunks.forEach(function (chunk) { bytes.set(chunk, at); at += chunk.length; });
-        return bytes;
-      });
+      return consume(new Response(new ReadableStream({
+        pull: function (controller) {
+          return reader.read().then(function (step) {
+            if (!step.done) {
+              received[name] += step.value.length;
+              progress();
+              controller.enqueue(step.value);
+            } else if (received[name] !== file.size) {
+              problem = 'it came cut short: ' + received[name] + ' bytes of ' + file.size;
+              controller.error(new Error(problem));
+            } else {
+              controller.close();
+            }
+          });
+        },
+        cancel: function (reason) { return reader.cancel(reason); },
+      }), { headers: { 'Content-Type': 'application/wasm' } }));  // whatever type the server gave the program
     }).catch(function (error) {
       if (failed) throw error;
-      var reason = error instanceof TypeError ? 'the network failed (' + error.message + ')' : error.message;
+      var reason = problem || (error instanceof TypeError ? 'the network failed (' + error.message + ')' :
+                               'it cannot be used here (' + error + ')');
       fail('The game could not be loaded: ' + name + ' (' + file.url + '): ' + reason + '.',
            navigator.onLine === false ? 'This device is offline.' : '');
       throw error;
     });
   }
 
-  // The program compiles while the data still arrive.
-  var wasm = download('brimvale.wasm').then(function (bytes) { return WebAssembly.compile(bytes); });
-  var data = download('brimvale.data');
-  var program = download('brimvale.js');
-  wasm.catch(function (error) {
-    if (!failed) fail('The game could not be loaded: brimvale.wasm does not compile here.', String(error));
+  // The program compiles while it arrives, and while the data still do.
+  var wasm = download('brimvale.wasm', function (response) {
+    if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(response);
+    return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
   });
+  var data = download('brimvale.data', function (response) { return response.arrayBuffer(); });
+  var program = download('brimvale.js', function (response) { return response.text(); });
   watchStall();
 
   Promise.all([wasm, data, program]).then(function (loaded) {
     clearTimeout(stallTimer);
-    var module = loaded[0], dataBuffer = loaded[1].buffer, source = new TextDecoder().decode(loaded[2]);
+    var module = loaded[0], dataBuffer = loaded[1], source = loaded[2];
     Module.getPreloadedPackage = function () { return dataBuffer; };
     Module.instantiateWasm = function (imports, receive) {
       WebAssembly.instantiate(module, imports).then(function (instance) {

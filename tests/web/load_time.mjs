@@ -43,11 +43,14 @@ async function visit(context) {
   await page.waitForFunction(() => window.canvasDraws.length >= 2, { timeout: 120000, polling: 20 });
   const figures = await page.evaluate(() => ({
     playable: window.canvasDraws[1],
+    arrived: performance.getEntriesByType('resource').filter((entry) => /\.(wasm|data|js)$/.test(entry.name))
+      .map((entry) => `${entry.name.replace(/^.*\//, '')} ${entry.responseEnd.toFixed(0)}`).join(', '),
     bytes: performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
       .reduce((sum, entry) => sum + entry.transferSize, 0),
   }));
   // The service worker keeps the release once the game has loaded.
-  await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready).catch(() => {});
+  await page.evaluate(() => navigator.serviceWorker?.getRegistration().then((r) => r && navigator.serviceWorker.ready))
+    .catch(() => {});
   await page.close();
   return { readable, ...figures };
 }
@@ -68,7 +71,8 @@ try {
     const second = await visit(context);
     console.log(`figure: ${network}, run ${run}: first visit readable at ${first.readable.toFixed(0)} ms, playable at ` +
                 `${first.playable.toFixed(0)} ms, ${(first.bytes / 1e6).toFixed(2)} MB over the network; second visit ` +
-                `playable at ${second.playable.toFixed(0)} ms, ${(second.bytes / 1e6).toFixed(2)} MB`);
+                `playable at ${second.playable.toFixed(0)} ms, ${(second.bytes / 1e6).toFixed(2)} MB; first visit's files ` +
+                `complete at (ms): ${first.arrived}`);
     await context.close();
   }
 } finally {
