@@ -11,7 +11,8 @@ Usage: web-publish.py SOURCE_ROOT PROGRAM_FOLDER OUTPUT_FOLDER
   the "release" block written into index.html.
 - Every file that web/index.html names in a src or href, and the icons that
   the web app manifest names, get hashed names too, and the references are
-  rewritten to them. The icons are drawn from the game's own icon.
+  rewritten to them; style sheets are written into index.html instead. The
+  icons are drawn from the game's own icon.
 - index.html and sw.js keep their names: they are the page's address and the
   service worker's, which a browser asks for again at every visit. sw.js
   learns the release's files, to keep them for playing offline.
@@ -108,6 +109,12 @@ def main():
                 release.add(name, file.read())
         return f'{match.group(1)}="{release.files[name]}"'
 
+    # Style sheets go into the page itself: one download fewer before it can be shown.
+    def inline_style(match):
+        with open(os.path.join(web, match.group(1)), encoding="utf-8") as file:
+            return "<style>\n" + file.read() + "</style>"
+
+    page = re.sub(r'<link rel="stylesheet" href="([\w.-]+)">', inline_style, page)
     page = re.sub(r'\b(src|href)="([\w.-]+)"', publish_reference, page)
     # The release is named by all its files together.
     version = hashlib.sha256(" ".join(sorted(release.files.values())).encode()).hexdigest()[:10]

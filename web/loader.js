@@ -28,22 +28,17 @@
   var total = 0, received = {};
   names.forEach(function (name) { total += release.files[name].size; received[name] = 0; });
 
-  // After a failed load, "Play again" fetches every file from the server
-  // again, past the browser's cache and the service worker's.
-  var anew = false;
-  try {
-    anew = sessionStorage.getItem(FETCH_ANEW) === '1';
-    sessionStorage.removeItem(FETCH_ANEW);
-  } catch (e) { /* storage refused: fetched as usual */ }
-
-  var aborter = typeof AbortController === 'function' ? new AbortController() : null;
+  // The downloads are begun by index.html. After a failed load, "Play again"
+  // has them fetched from the server again, past the browser's cache and the
+  // service worker's.
+  var downloads = null;
   var failed = false;
   var stallTimer = 0;
   function fail(text, detail) {
     if (failed) return;
     failed = true;
     clearTimeout(stallTimer);
-    if (aborter) aborter.abort();
+    if (downloads && downloads.aborter) downloads.aborter.abort();
     try { sessionStorage.setItem(FETCH_ANEW, '1'); } catch (e) { /* "Play again" reloads as usual */ }
     page.loadFailed(text, detail);
   }
@@ -67,10 +62,8 @@
   // on as a stream: `consume` reads it while it arrives.
   function download(name, consume) {
     var file = release.files[name];
-    var options = { cache: anew ? 'reload' : 'default', credentials: 'same-origin' };
-    if (aborter) options.signal = aborter.signal;
     var problem = null;
-    return fetch(file.url, options).then(function (response) {
+    return downloads.responses[name].then(function (response) {
       if (!response.ok) {
         problem = 'the server answered ' + response.status + (response.statusText ? ' ' + response.statusText : '');
         throw new Error(problem);
@@ -103,16 +96,20 @@
     });
   }
 
-  // The program compiles while it arrives, and while the data still do.
-  var wasm = download('brimvale.wasm', function (response) {
-    if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(response);
-    return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
-  });
-  var data = download('brimvale.data', function (response) { return response.arrayBuffer(); });
-  var program = download('brimvale.js', function (response) { return response.text(); });
   watchStall();
-
-  Promise.all([wasm, data, program]).then(function (loaded) {
+  window.brimvaleDownloads.then(function (begun) {
+    downloads = begun;
+    try { sessionStorage.removeItem(FETCH_ANEW); } catch (e) { /* storage refused: nothing to remove */ }
+    // The program compiles while it arrives, and while the data still do.
+    return Promise.all([
+      download('brimvale.wasm', function (response) {
+        if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(response);
+        return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+      }),
+      download('brimvale.data', function (response) { return response.arrayBuffer(); }),
+      download('brimvale.js', function (response) { return response.text(); }),
+    ]);
+  }).then(function (loaded) {
     clearTimeout(stallTimer);
     var module = loaded[0], dataBuffer = loaded[1], source = loaded[2];
     Module.getPreloadedPackage = function () { return dataBuffer; };
