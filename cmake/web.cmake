@@ -28,8 +28,9 @@ add_custom_command(OUTPUT ${web_font}
 # The voice lines are most of what the page downloads. As 4-bit IMA ADPCM
 # (which the game's checks and SDL read like any WAV) at 16 kHz they take a
 # sixth of their 16-bit 22 kHz bytes and stay clear: speech lies below 8 kHz.
-# Neither dither nor randomness, so that a build gives the same bytes again.
+# cmake/web-voice.py keeps each as loud as the desktop's (sox and ffmpeg).
 find_program(BRIMVALE_SOX sox REQUIRED)
+find_program(BRIMVALE_FFMPEG ffmpeg REQUIRED)
 set(BRIMVALE_WEB_VOICE_RATE 16000 CACHE STRING "Sample rate of the web page's voice lines (Hz)")
 file(GLOB voice_lines CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/sounds/*.wav)
 set(web_sounds ${CMAKE_BINARY_DIR}/web-sounds)
@@ -38,8 +39,9 @@ foreach(line ${voice_lines})
   get_filename_component(name ${line} NAME)
   add_custom_command(OUTPUT ${web_sounds}/${name}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${web_sounds}
-    COMMAND ${BRIMVALE_SOX} -D -R ${line} -r ${BRIMVALE_WEB_VOICE_RATE} -e ima-adpcm ${web_sounds}/${name}
-    DEPENDS ${line}
+    COMMAND ${BRIMVALE_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/web-voice.py ${line} ${web_sounds}/${name}
+            ${BRIMVALE_WEB_VOICE_RATE}
+    DEPENDS ${line} ${CMAKE_SOURCE_DIR}/cmake/web-voice.py
     COMMENT "Voice line ${name} as IMA ADPCM")
   list(APPEND web_voice_lines ${web_sounds}/${name})
 endforeach()
