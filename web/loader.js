@@ -1,6 +1,7 @@
-// Downloads the game: the program (brimvale.js, brimvale.wasm) and its data
-// (brimvale.data) side by side, with one progress bar for all of them, checks
-// that each came whole, and then runs the program. Any failure to load ends
+// Loads the game: the program (brimvale.js, brimvale.wasm) and its data
+// (brimvale.data), whose downloads index.html begins side by side, with one
+// progress bar for all of them; checks that each came whole, and then runs
+// the program. Any failure to load ends
 // in the page's message naming the file and what went wrong, never in a
 // "Loading…" that stays for ever. Once the game is loaded, a service worker
 // keeps it for playing offline (sw.js).
