@@ -47,8 +47,8 @@
     clearTimeout(stallTimer);
     stallTimer = setTimeout(function () {
       var waiting = names.filter(function (name) { return received[name] < release.files[name].size; });
-      fail('The game could not be loaded: ' + waiting.join(', ') + ' stopped arriving (nothing came for ' +
-           STALL_MS / 1000 + ' seconds).', 'The network may have gone, or the server stopped answering.');
+      fail(waiting.join(', ') + ' stopped arriving: nothing came for ' + STALL_MS / 1000 + ' seconds.',
+           'The network may have gone, or the server stopped answering.');
     }, STALL_MS);
   }
   function progress() {
@@ -91,7 +91,7 @@
       if (failed) throw error;
       var reason = problem || (error instanceof TypeError ? 'the network failed (' + error.message + ')' :
                                'it cannot be used here (' + error + ')');
-      fail('The game could not be loaded: ' + name + ' (' + file.url + '): ' + reason + '.',
+      fail(name + ' (' + file.url + ') could not be downloaded: ' + reason + '.',
            navigator.onLine === false ? 'This device is offline.' : '');
       throw error;
     });
@@ -118,7 +118,7 @@
       WebAssembly.instantiate(module, imports).then(function (instance) {
         receive(instance, module);
       }, function (error) {
-        fail('The game could not be started: brimvale.wasm does not fit this brimvale.js.', String(error));
+        fail('brimvale.wasm does not fit this brimvale.js.', String(error));
       });
       return {};
     };
@@ -132,7 +132,7 @@
     document.body.appendChild(script);
     window.removeEventListener('error', catcher);
     if (thrown !== null) {
-      fail('The game could not be started: brimvale.js (' + release.files['brimvale.js'].url + ') is damaged.',
+      fail('brimvale.js (' + release.files['brimvale.js'].url + ') is damaged: it does not run.',
            String(thrown));
       return;
     }

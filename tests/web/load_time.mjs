@@ -69,10 +69,10 @@ try {
     const context = await browser.createBrowserContext();
     const first = await visit(context);
     const second = await visit(context);
-    console.log(`figure: ${network}, run ${run}: first visit readable at ${first.readable.toFixed(0)} ms, playable at ` +
-                `${first.playable.toFixed(0)} ms, ${(first.bytes / 1e6).toFixed(2)} MB over the network; second visit ` +
-                `playable at ${second.playable.toFixed(0)} ms, ${(second.bytes / 1e6).toFixed(2)} MB; first visit's files ` +
-                `complete at (ms): ${first.arrived}`);
+    console.log(`figure: ${network}, run ${run}: first visit readable at ${first.readable.toFixed(0)} ms, ` +
+                `playable at ${first.playable.toFixed(0)} ms, ${(first.bytes / 1e6).toFixed(2)} MB over the network; ` +
+                `second visit playable at ${second.playable.toFixed(0)} ms, ${(second.bytes / 1e6).toFixed(2)} MB; ` +
+                `first visit's files complete at (ms): ${first.arrived}`);
     await context.close();
   }
 } finally {
