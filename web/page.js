@@ -170,7 +170,9 @@ var brimvalePage = (function () {
     progress: function (fraction) {
       if (ended) return;
       progressBar.value = fraction;
-      status.textContent = 'Loading… ' + Math.floor(100 * fraction) + '%';
+      // Written only when the figure changes: a screen reader reads out every change.
+      var text = 'Loading… ' + Math.floor(100 * fraction) + '%';
+      if (status.textContent !== text) status.textContent = text;
     },
     loaded: function () {
       if (ended) return;
