@@ -1,4 +1,5 @@
 #include "platform.h"
+#include "platform/display_desktop.h"
 #include "support.h"
 
 #include <SDL.h>
