@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "pixels.h"
+
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -37,13 +39,7 @@ Uint32 raw_pixel_at(SDL_Surface* surface, int x, int y) {
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") outside " << surface->w << " by " << surface->h;
         return 0;
     }
-    Uint32 value = 0;
-    SDL_LockSurface(surface);
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-    std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel,
-                surface->format->BytesPerPixel);
-    SDL_UnlockSurface(surface);
-    return value;
+    return read_pixel(surface, x, y);
 }
 
 Colour pixel_at(SDL_Surface* surface, int x, int y) {
