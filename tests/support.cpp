@@ -29,7 +29,13 @@ int FakeRandom::uniform(int lo, int hi) {
 platform::Sound FakeSoundPlayer::load(const std::string& path) {
     if (!std::filesystem::is_regular_file(path)) throw FatalError("cannot load sound " + path + ": no such file");
     loaded.push_back(path);
-    return platform::Sound(path, nullptr, platform::wav_duration_ms(path).value_or(0));
+    // As long as the game's own silent player finds the line lasts.
+    std::uint32_t duration_ms = 0;
+    try {
+        duration_ms = platform::silent_player().load(path).duration_ms();
+    } catch (const FatalError&) {
+    }
+    return platform::Sound(path, nullptr, duration_ms);
 }
 
 SdlWithWindow::SdlWithWindow() : display(1000, 992, "test") {}

@@ -573,7 +573,7 @@ protected:
             if (text_drawn_at(screen(), font, text, (screen_width - w) / 2, top, {10, 10, 10})) return top;
         return std::nullopt;
     }
-    static std::uint32_t duration_of(const char* line) { return platform::wav_duration_ms(line).value(); }
+    static std::uint32_t duration_of(const char* line) { return platform::silent_player().load(line).duration_ms(); }
 
     static constexpr const char* society = "And people like you are part of society.";
 };

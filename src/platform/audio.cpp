@@ -117,15 +117,6 @@ private:
 
 }  // namespace
 
-std::optional<std::uint32_t> wav_duration_ms(const std::string& path) {
-    const FileContents file = read_voice_line(path);
-    if (file.problem) {
-        SDL_SetError("%s", file.problem->c_str());
-        return std::nullopt;
-    }
-    return wav_bytes_duration_ms(file.bytes);
-}
-
 SoundPlayer& silent_player() {
     static SilentPlayer player;
     return player;

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace brimvale::platform {
@@ -59,10 +58,6 @@ protected:
 private:
     StartedLine latest_start_;
 };
-
-// How long a WAV file plays, in milliseconds; nothing when it cannot be read
-// (SDL_GetError() then says why).
-std::optional<std::uint32_t> wav_duration_ms(const std::string& path);
 
 // Nothing is heard and nothing is ever busy, but a voice line that cannot be
 // read still fails where it would with sound, so a broken install shows up the

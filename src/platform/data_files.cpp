@@ -131,6 +131,18 @@ constexpr Signature signatures[] = {
     {0, "wOF2"sv, "a WOFF2 font"},
 };
 
+// What `bytes` look like, by the signatures of common picture, sound and font
+// formats ("an Ogg stream", "a JPEG picture"), or nothing when unknown.
+std::optional<std::string_view> what_the_bytes_are(Bytes bytes) {
+    for (const Signature& signature : signatures)
+        if (starts_with(bytes, signature.offset, signature.bytes)) return signature.name;
+    // Those without a fixed signature: an MP3 frame's sync bits, a PNM's "P1" to "P7".
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0) return "an MP3 file";
+    if (bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '7' && std::isspace(bytes[2]))
+        return "a PNM picture";
+    return std::nullopt;
+}
+
 // "it is an Ogg stream, not a WAV file", or without a guess "it is not a WAV file".
 std::string not_the_format(Bytes bytes, std::string_view wanted) {
     const auto actual = what_the_bytes_are(bytes);
@@ -318,16 +330,6 @@ FileContents read_checked(const std::filesystem::path& path, std::uintmax_t byte
 
 }  // namespace
 
-std::optional<std::string_view> what_the_bytes_are(std::span<const unsigned char> bytes) {
-    for (const Signature& signature : signatures)
-        if (starts_with(bytes, signature.offset, signature.bytes)) return signature.name;
-    // Those without a fixed signature: an MP3 frame's sync bits, a PNM's "P1" to "P7".
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0) return "an MP3 file";
-    if (bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '7' && std::isspace(bytes[2]))
-        return "a PNM picture";
-    return std::nullopt;
-}
-
 std::optional<std::string> scaled_size_problem(double width, double height) {
     if (width <= DataLimits::scaled_picture_side && height <= DataLimits::scaled_picture_side) return std::nullopt;
     return "scaled to " + std::to_string(static_cast<long long>(width)) + " by " +
@@ -354,10 +356,6 @@ std::optional<std::string> font_problem(std::span<const unsigned char> head) {
     for (const std::string_view tag : {"\0\1\0\0"sv, "true"sv, "OTTO"sv, "ttcf"sv})
         if (starts_with(head, 0, tag)) return std::nullopt;
     return not_the_format(head, "a TrueType font");
-}
-
-std::optional<std::string> voice_line_problem(std::span<const unsigned char> bytes) {
-    return wav_problem(bytes, bytes.size());
 }
 
 FileContents read_picture(const std::filesystem::path& path, double scale) {
