@@ -697,7 +697,7 @@ TEST(Program, CommandLineAnswersOrRefusesBeforeAnyWindowOpens) {
     EXPECT_EQ(help.err, "");
     const ProgramRun version = run_game_in(dir, environment, "--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "brimvale 1.0.0\n");
+    EXPECT_EQ(version.out, "brimvale " BRIMVALE_VERSION "\n");
     for (const auto& [arguments, problem] : {std::pair{"--fullscreen --bogus", "unknown option '--bogus'"},
                                              std::pair{"--window 12", "unexpected argument '12'"}}) {
         const ProgramRun wrong = run_game_in(dir, environment, arguments);

@@ -263,7 +263,7 @@ TEST(CommandLine, AnythingElseIsWrongAndNamed) {
 TEST(CommandLine, UsageNamesEveryOptionAndTheVersionIsTheProjects) {
     for (const char* option : {"--help", "--version", "--fullscreen", "--window", "--subtitles", "--no-subtitles"})
         EXPECT_NE(usage().find(option), std::string::npos) << option;
-    EXPECT_EQ(version_line(), "brimvale 1.0.0");
+    EXPECT_EQ(version_line(), "brimvale " BRIMVALE_VERSION);
 }
 
 }  // namespace
