@@ -711,8 +711,8 @@ TEST(Program, CommandLineAnswersOrRefusesBeforeAnyWindowOpens) {
 
 // The window icon is the one picture the game can do without. Here the game
 // is a copy whose pictures lack it: it says so in one line on standard error,
-// naming the file, and plays on until SIGTERM (which SDL turns into a close
-// request) ends it with status 0.
+// naming the file, and plays on until SIGTERM (which the game's own signal
+// handling turns into its request to end) ends it with status 0.
 TEST(Program, WithoutItsIconTheGameSaysSoOnceAndPlays) {
     const auto dir = std::filesystem::temp_directory_path() / ("brimvale-no-icon-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
