@@ -1,6 +1,7 @@
 #include "platform/audio.h"
 
 #include "platform/data_files.h"
+#include "platform/seams.h"
 #include "types.h"
 
 #include <SDL.h>
@@ -12,8 +13,6 @@
 namespace brimvale::platform {
 
 namespace {
-
-SoundPlayer* open_mixer_player = nullptr;
 
 // Whole milliseconds that `bytes` of samples in `format` play for.
 std::uint32_t duration_ms(Uint32 bytes, SDL_AudioFormat format, int channels, int frequency) {
@@ -63,11 +62,11 @@ class MixerPlayer final : public SoundPlayer {
 public:
     MixerPlayer() {
         Mix_AllocateChannels(16);
-        open_mixer_player = this;
+        open_devices().mixer_player = this;
     }
 
     ~MixerPlayer() override {
-        open_mixer_player = nullptr;
+        open_devices().mixer_player = nullptr;
         Mix_HaltChannel(-1);
         playing_.clear();
         Mix_CloseAudio();
@@ -126,7 +125,5 @@ std::unique_ptr<SoundPlayer> open_mixer() {
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return nullptr;
     return std::make_unique<MixerPlayer>();
 }
-
-SoundPlayer& device_player() { return open_mixer_player ? *open_mixer_player : silent_player(); }
 
 }  // namespace brimvale::platform

@@ -65,11 +65,8 @@ private:
 SoundPlayer& silent_player();
 
 // Opens the mixer; null when no audio device could be opened. While it lives
-// its player is the device's; destroying it halts every channel and closes the
-// mixer again.
+// its player is the device's (OpenDevices, seams.h); destroying it halts every
+// channel and closes the mixer again.
 std::unique_ptr<SoundPlayer> open_mixer();
-
-// The mixer's player while the mixer is open, else the silent one.
-SoundPlayer& device_player();
 
 }  // namespace brimvale::platform

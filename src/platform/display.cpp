@@ -3,23 +3,18 @@
 #include "platform/display.h"
 
 #include "platform/display_impl.h"
+#include "platform/seams.h"
 #include "types.h"
 
 namespace brimvale::platform {
 
-namespace {
-
-std::uint32_t open_display_format = SDL_PIXELFORMAT_UNKNOWN;
-
-}  // namespace
-
 void Display::Impl::make_frame_texture(int width, int height, const std::string& failure) {
     texture.reset(SDL_CreateTexture(renderer.get(), frame_format, SDL_TEXTUREACCESS_STREAMING, width, height));
     if (!texture) throw FatalError(failure + SDL_GetError());
-    open_display_format = frame_format;
+    open_devices().display_format = frame_format;
 }
 
-Display::~Display() { open_display_format = SDL_PIXELFORMAT_UNKNOWN; }
+Display::~Display() { open_devices().display_format = SDL_PIXELFORMAT_UNKNOWN; }
 
 // The frame fills the renderer's logical size; where the window's shape
 // differs, the black clear shows as the letterbox's bars.
@@ -32,9 +27,10 @@ void Display::present(SDL_Surface* frame) {
 }
 
 std::uint32_t display_format() {
-    if (open_display_format == SDL_PIXELFORMAT_UNKNOWN)
+    const std::uint32_t format = open_devices().display_format;
+    if (format == SDL_PIXELFORMAT_UNKNOWN)
         throw FatalError("cannot convert a picture to the display's format: no window is open");
-    return open_display_format;
+    return format;
 }
 
 }  // namespace brimvale::platform
