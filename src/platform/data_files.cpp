@@ -1,6 +1,6 @@
 #include "platform/data_files.h"
 
-#include "platform/file_descriptor.h"
+#include "platform/file_reading.h"
 #include "types.h"
 
 #include <SDL.h>
@@ -13,10 +13,6 @@
 #include <cstring>
 #include <system_error>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace brimvale::platform {
 
@@ -53,12 +49,16 @@ std::string reason_of(int error) {
     return text;
 }
 
-std::string kind_of_file(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
+std::string kind_of_file(FileKind kind) {
+    switch (kind) {
+    case FileKind::directory: return "a directory";
+    case FileKind::named_pipe: return "a named pipe";
+    case FileKind::socket: return "a socket";
+    case FileKind::character_device: return "a character device";
+    case FileKind::block_device: return "a block device";
+    case FileKind::regular:
+    case FileKind::other: break;
+    }
     return "something else";
 }
 
@@ -70,14 +70,12 @@ std::string kind_of_file(mode_t mode) {
 // installed game's linked files still work.
 std::optional<std::string> open_regular(const std::filesystem::path& path, std::uintmax_t byte_limit,
                                         std::string_view kind, FileDescriptor& file, std::uintmax_t& bytes) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return reason_of(errno);
-    if (!S_ISREG(status.st_mode)) return "it is " + kind_of_file(status.st_mode) + ", not a regular file";
-    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file.fd < 0) return reason_of(errno);
-    if (::fstat(file.fd, &status) != 0) return reason_of(errno);
-    if (!S_ISREG(status.st_mode)) return "it is " + kind_of_file(status.st_mode) + ", not a regular file";
-    bytes = static_cast<std::uintmax_t>(status.st_size);
+    FileStatus status;
+    if (const int error = file_status(path, status)) return reason_of(error);
+    if (status.kind != FileKind::regular) return "it is " + kind_of_file(status.kind) + ", not a regular file";
+    if (const int error = open_without_blocking(path, file, status)) return reason_of(error);
+    if (status.kind != FileKind::regular) return "it is " + kind_of_file(status.kind) + ", not a regular file";
+    bytes = status.bytes;
     if (bytes == 0) return "the file is empty";
     if (bytes > byte_limit)
         return "the file holds " + std::to_string(bytes) + " bytes, more than the " + megabytes(byte_limit) + " " +
@@ -279,27 +277,15 @@ Bytes as_bytes(const std::string& bytes) {
 }
 
 // The whole content of the open `file`, found `bytes` long when it was
-// opened. A file that has grown since is read on, up to one byte past its limit.
-FileContents read_whole(const FileDescriptor& file, std::uintmax_t bytes, std::uintmax_t byte_limit,
-                        std::string_view kind) {
-    std::string data(static_cast<std::size_t>(bytes), '\0');
-    std::size_t have = 0;
-    std::array<char, 4096> more{};
-    for (;;) {
-        const bool grown = have == data.size();
-        const ssize_t got = grown ? ::pread(file.fd, more.data(), more.size(), static_cast<off_t>(have))
-                                  : ::pread(file.fd, data.data() + have, data.size() - have, static_cast<off_t>(have));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return {{}, "cannot read it: " + reason_of(errno)};
-        if (got == 0) break;
-        if (grown) data.append(more.data(), static_cast<std::size_t>(got));
-        have += static_cast<std::size_t>(got);
-        if (have > byte_limit)
-            return {{}, "the file holds more than the " + megabytes(byte_limit) + " " + std::string(kind) + " may"};
-    }
-    data.resize(have);
-    if (have == 0) return {{}, "the file is empty"};
-    return {std::move(data), std::nullopt};
+// opened, or why it cannot be used.
+FileContents read_contents(const FileDescriptor& file, std::uintmax_t bytes, std::uintmax_t byte_limit,
+                           std::string_view kind) {
+    WholeFile whole = read_whole(file, bytes, byte_limit);
+    if (whole.error != 0) return {{}, "cannot read it: " + reason_of(whole.error)};
+    if (whole.over_limit)
+        return {{}, "the file holds more than the " + megabytes(byte_limit) + " " + std::string(kind) + " may"};
+    if (whole.bytes.empty()) return {{}, "the file is empty"};
+    return {std::move(whole.bytes), std::nullopt};
 }
 
 // How much of a file is judged before the rest is read: every header the
@@ -318,11 +304,11 @@ FileContents read_checked(const std::filesystem::path& path, std::uintmax_t byte
     if (auto problem = open_regular(path, byte_limit, kind, file, bytes)) return {{}, problem};
     if (bytes > head_bytes) {
         std::array<unsigned char, head_bytes> head;
-        const ssize_t got = ::pread(file.fd, head.data(), head.size(), 0);
-        if (got < 0) return {{}, "cannot read it: " + reason_of(errno)};
-        if (auto problem = check(Bytes(head.data(), static_cast<std::size_t>(got)), bytes)) return {{}, problem};
+        const auto got = read_start(file, head);
+        if (!got) return {{}, "cannot read it: " + reason_of(errno)};
+        if (auto problem = check(Bytes(head.data(), *got), bytes)) return {{}, problem};
     }
-    FileContents contents = read_whole(file, bytes, byte_limit, kind);
+    FileContents contents = read_contents(file, bytes, byte_limit, kind);
     if (!contents.problem) contents.problem = check(as_bytes(contents.bytes), contents.bytes.size());
     if (contents.problem) contents.bytes.clear();
     return contents;
@@ -377,13 +363,12 @@ OpenFile open_font_file(const std::filesystem::path& path) {
     std::uintmax_t bytes = 0;
     if (auto problem = open_regular(path, DataLimits::font_bytes, "a font", file, bytes)) return {nullptr, problem};
     std::array<unsigned char, 4> head{};
-    const ssize_t got = ::pread(file.fd, head.data(), head.size(), 0);
-    if (got < 0) return {nullptr, "cannot read it: " + reason_of(errno)};
-    if (auto problem = font_problem(std::span(head.data(), static_cast<std::size_t>(got)))) return {nullptr, problem};
+    const auto got = read_start(file, head);
+    if (!got) return {nullptr, "cannot read it: " + reason_of(errno)};
+    if (auto problem = font_problem(std::span(head.data(), *got))) return {nullptr, problem};
     // The font library reads the file as it needs it, through this descriptor.
-    std::FILE* stream = ::fdopen(file.fd, "rb");
+    std::FILE* stream = stream_of_descriptor(file);
     if (stream == nullptr) return {nullptr, "cannot read it: " + reason_of(errno)};
-    file.release();
     RWopsPtr rw(SDL_RWFromFP(stream, SDL_TRUE));
     if (!rw) {
         std::fclose(stream);
