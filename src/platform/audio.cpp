@@ -1,7 +1,6 @@
 #include "platform/audio.h"
 
 #include "platform/data_files.h"
-#include "platform/seams.h"
 #include "types.h"
 
 #include <SDL.h>
@@ -62,11 +61,9 @@ class MixerPlayer final : public SoundPlayer {
 public:
     MixerPlayer() {
         Mix_AllocateChannels(16);
-        open_devices().mixer_player = this;
     }
 
     ~MixerPlayer() override {
-        open_devices().mixer_player = nullptr;
         Mix_HaltChannel(-1);
         playing_.clear();
         Mix_CloseAudio();

@@ -1,7 +1,7 @@
-// Sound: a voice line in memory, the players that play it (SDL_mixer's while
-// the mixer is open, and a silent one that stands in for it when sound is
-// unavailable), and the device's own player. The game reaches the player
-// through platform::sound() (seams.h), where tests put their own.
+// Sound: a voice line in memory, and the players that play it: SDL_mixer's
+// while the mixer is open, and a silent one that stands in for it when sound
+// is unavailable. The game reaches the player through platform::sound()
+// (seams.h), where the libraries put the mixer's and tests put their own.
 #pragma once
 
 #include <cstdint>
@@ -64,9 +64,8 @@ private:
 // same way.
 SoundPlayer& silent_player();
 
-// Opens the mixer; null when no audio device could be opened. While it lives
-// its player is the device's (OpenDevices, seams.h); destroying it halts every
-// channel and closes the mixer again.
+// Opens the mixer; null when no audio device could be opened. Destroying it
+// halts every channel and closes the mixer again.
 std::unique_ptr<SoundPlayer> open_mixer();
 
 }  // namespace brimvale::platform

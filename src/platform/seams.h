@@ -81,9 +81,9 @@ RandomSource& random();
 // silent player, which still checks that the voice lines can be read.
 SoundPlayer& sound();
 
-// What the open devices put in force while they are open: the mixer its
-// player, the window its pixel format. Each sets its own on opening and clears
-// it on closing.
+// What the open devices put in force while they are open: the libraries the
+// mixer's player, the window its pixel format. Each sets its own on opening
+// and clears it on closing.
 struct OpenDevices {
     SoundPlayer* mixer_player = nullptr;
     std::uint32_t display_format = 0;  // an SDL_PixelFormatEnum; 0 (SDL_PIXELFORMAT_UNKNOWN): no window
