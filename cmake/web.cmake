@@ -1,6 +1,7 @@
 # The game as a web page, in bin/ of the build: the page (index.html,
-# page.js, icon.png), the program (brimvale.js and brimvale.wasm) and its data
-# files packed into brimvale.data. The data are the desktop game's own assets/
+# page.js, the on-screen pad's pad.js and pad.css, icon.png), the program
+# (brimvale.js and brimvale.wasm) and its data files packed into
+# brimvale.data. The data are the desktop game's own assets/
 # and sounds/, mounted at /assets and /sounds; "/" is both the program's
 # working directory and its executable's, so every lookup finds them as on
 # the desktop. The font is a subset that still holds every character the game
@@ -24,7 +25,7 @@ add_custom_command(OUTPUT ${web_font}
 add_custom_target(web_font DEPENDS ${web_font})
 add_dependencies(brimvale web_font)
 
-set(page_files index.html page.js)
+set(page_files index.html page.js pad.js pad.css)
 foreach(file ${page_files})
   configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/bin/${file} COPYONLY)
 endforeach()

@@ -18,7 +18,9 @@ struct CommandLine {
 };
 
 // `arguments` without the program's name. An unknown option or any argument
-// that is no option makes it `wrong`; otherwise --help wins over --version.
+// that is no option makes it `wrong`, and so does anything after "--", which
+// ends the options; otherwise --help wins over --version. The problem shows
+// the argument with its control characters escaped, cut to a line's worth.
 CommandLine parse_command_line(std::span<const char* const> arguments);
 
 // The text of --help, ending in a newline.

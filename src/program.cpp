@@ -64,6 +64,10 @@ private:
 }  // namespace
 
 int run(std::span<const char* const> arguments) {
+    platform::open_missing_standard_streams();
+    // From the very start, so that a request to end the game that comes early
+    // is answered like any other, and before SDL starts its threads.
+    const platform::ProcessSignals signals;
     // A player who pipes the game's output into a program that ends first loses the output, not the game.
     platform::ignore_broken_pipes();
     const CommandLine command = parse_command_line(arguments);

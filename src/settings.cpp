@@ -70,6 +70,9 @@ const Key* our_key(const std::optional<Entry>& entry) {
     return found == keys.end() ? nullptr : &*found;
 }
 
+// Some editors start a UTF-8 file with it; it is no part of the first line.
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
 std::string line_of(Setting setting, bool value) {
     return std::string(name_of(setting)) + "=" + (value ? "true" : "false");
 }
@@ -77,6 +80,10 @@ std::string line_of(Setting setting, bool value) {
 }  // namespace
 
 SettingsText::SettingsText(std::string_view text) {
+    if (text.starts_with(byte_order_mark)) {
+        byte_order_mark_ = true;
+        text.remove_prefix(byte_order_mark.size());
+    }
     while (!text.empty()) {
         const auto end = text.find('\n');
         lines_.emplace_back(text.substr(0, end));
@@ -125,7 +132,7 @@ void SettingsText::set(Setting setting, bool value) {
 }
 
 std::string SettingsText::text() const {
-    std::string out;
+    std::string out(byte_order_mark_ ? byte_order_mark : "");
     for (const std::string& line : lines_) out += line + "\n";
     return out;
 }
@@ -161,7 +168,20 @@ SettingsFile::SettingsFile(std::ostream& errors) : errors_(errors) {
 void SettingsFile::save(Setting setting, bool value) {
     text_.set(setting, value);
     if (path_.empty() || !may_replace_) return;
-    const auto problem = platform::replace_settings_file(path_, text_.text());
+    // The file as it is now: the player may have edited it while playing, or
+    // another running game may have switched its own setting since.
+    const platform::SettingsRead now = platform::read_settings_file(path_);
+    std::optional<std::string> problem;
+    if (now.outcome == platform::SettingsRead::Outcome::failed) {
+        problem = now.problem + "; it stays as it is";
+    } else {
+        // A file gone since keeps what this run knew.
+        if (now.outcome == platform::SettingsRead::Outcome::read) {
+            text_ = SettingsText(now.text);
+            text_.set(setting, value);
+        }
+        problem = platform::replace_settings_file(path_, text_.text());
+    }
     if (!problem || reported_failure_) return;
     reported_failure_ = true;
     errors_ << "Cannot save settings file " << path_ << ": " << *problem << std::endl;

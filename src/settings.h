@@ -25,7 +25,8 @@ struct Settings {
 
 // The settings file's text: "fullscreen=true", "subtitles=false", one a line.
 // Blank lines, comments (# or ;), [sections] and keys of other programs are
-// the player's own and stay as they are.
+// the player's own and stay as they are, and so does a UTF-8 byte-order mark
+// that an editor put at its start.
 class SettingsText {
 public:
     explicit SettingsText(std::string_view text = {});
@@ -47,6 +48,7 @@ public:
     std::string text() const;
 
 private:
+    bool byte_order_mark_ = false;
     std::vector<std::string> lines_;
     Settings settings_;
     std::size_t first_damaged_line_ = 0;
@@ -62,9 +64,10 @@ struct RunSettings {
 };
 RunSettings settings_for_run(const Settings& saved, const Settings& command_line, bool sound_available);
 
-// The player's settings file: read once at start-up, rewritten whenever the
-// player changes a setting. Every problem is one line on `errors`, and the
-// game goes on with the defaults.
+// The player's settings file: read at start-up, and read again whenever the
+// player changes a setting, just before that one line is rewritten, so that
+// what an editor or a second running game put there since is kept. Every
+// problem is one line on `errors`, and the game goes on with the defaults.
 class SettingsFile {
 public:
     // Reads the file where the platform keeps it.
@@ -72,15 +75,15 @@ public:
 
     const Settings& saved() const { return text_.settings(); }
 
-    // Writes the change at once. A file that existed but could not be read is
-    // never replaced (that would lose whatever else it held); a failed write is
-    // reported once a run.
+    // Writes the change at once into the file as it is now. A file that could
+    // not be read, at start or now, is never replaced (that would lose whatever
+    // else it held); a failed write is reported once a run.
     void save(Setting setting, bool value);
 
 private:
     std::ostream& errors_;
     std::string path_;  // empty: nowhere to keep settings
-    SettingsText text_;
+    SettingsText text_;  // as last read, with this run's changes
     bool may_replace_ = true;
     bool reported_failure_ = false;
 };

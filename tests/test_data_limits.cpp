@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -338,6 +339,21 @@ TEST(Files, AnUnreadableFileSaysPermissionDenied) {
 TEST(Files, MessagesNameAFileByItsFullPath) {
     const auto full = platform::full_path("assets/../assets/Minecraft.ttf");
     EXPECT_EQ(full, (std::filesystem::current_path() / "assets/Minecraft.ttf").string());
+}
+
+// A player who started the game in a directory removed since gets a message
+// that says so instead of a path relative to nowhere.
+TEST(Files, MessagesSayWhenTheWorkingDirectoryIsGone) {
+    const int here = ::open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(here, 0);
+    const auto gone = std::filesystem::temp_directory_path() / ("brimvale-gone-" + std::to_string(::getpid()));
+    std::filesystem::create_directory(gone);
+    ASSERT_EQ(::chdir(gone.c_str()), 0);
+    std::filesystem::remove(gone);
+    const std::string full = platform::full_path("assets/Minecraft.ttf");
+    ASSERT_EQ(::fchdir(here), 0);
+    ::close(here);
+    EXPECT_EQ(full, (gone / "assets/Minecraft.ttf").string() + " (the working directory no longer exists)");
 }
 
 }  // namespace

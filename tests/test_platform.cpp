@@ -15,6 +15,8 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace brimvale;
@@ -131,7 +133,7 @@ TEST_F(EventsTest, KeysTheShellTellsApart) {
 // thread, which the running libraries have told to hold it for the event pump.
 TEST_F(EventsTest, TheSystemsRequestToEndIsAnEventOfItsOwn) {
     const platform::ProcessSignals signals;
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         key_down(SDLK_a);
         ASSERT_EQ(::raise(signal), 0);
@@ -141,6 +143,26 @@ TEST_F(EventsTest, TheSystemsRequestToEndIsAnEventOfItsOwn) {
         EXPECT_TRUE(std::holds_alternative<TerminateRequest>(events[1]));
         EXPECT_TRUE(platform::take_events().empty());
     }
+}
+
+// A game started without a standard output and error (`brimvale >&- 2>&-`)
+// gets /dev/null in their place, before anything else can take those descriptors.
+TEST(Process, MissingStandardStreamsAreOpenedOnDevNull) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(STDOUT_FILENO);
+        ::close(STDERR_FILENO);
+        platform::open_missing_standard_streams();
+        struct stat null {}, out{}, err{};
+        const bool opened = ::stat("/dev/null", &null) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
+                            ::fstat(STDERR_FILENO, &err) == 0 && out.st_rdev == null.st_rdev &&
+                            err.st_rdev == null.st_rdev;
+        ::_exit(opened ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // Without a display SDL falls back to a driver that shows nothing: unless the

@@ -39,6 +39,7 @@ TEST(SettingsText, ReadsOurKeysAndLeavesEverythingElseAlone) {
         {"fullscreen=maybe\nsubtitles=1\n", {{}, true}, 1},       // a bad value: the default holds
         {"subtitles=true\n\x01\xff garbage\nfullscreen=on\n", {true, true}, 2},
         {"=true\n", {}, 1},
+        {"\357\273\277fullscreen=true\n", {true, {}}, 0},  // an editor's byte-order mark
     };
     for (const Case& c : table) {
         const SettingsText text(c.text);
@@ -56,6 +57,12 @@ TEST(SettingsText, ASetReplacesOnlyItsOwnLine) {
     EXPECT_EQ(text.text(), "# mine\nfullscreen=true\nvolume=11\nnot a setting\n[x]\nsubtitles=false\n");
     EXPECT_EQ(text.settings(), (Settings{true, false}));
     EXPECT_EQ(SettingsText(text.text()).settings(), text.settings());
+}
+
+TEST(SettingsText, AByteOrderMarkStaysInFrontOfTheFirstLine) {
+    SettingsText text("\357\273\277fullscreen=true\n");  // a UTF-8 byte-order mark, then the line
+    text.set(Setting::full_screen, false);
+    EXPECT_EQ(text.text(), "\357\273\277fullscreen=false\n");
 }
 
 TEST(SettingsText, ANewFileExplainsItself) {
@@ -153,6 +160,20 @@ TEST_F(SettingsFileTest, AChangeIsKeptForTheNextRunWithThePlayersOwnLines) {
     EXPECT_EQ(errors.str(), "");
 }
 
+// A save changes the file as it is at that moment: a line the player added
+// with an editor while playing stays, and two games sharing the file keep
+// each other's switches.
+TEST_F(SettingsFileTest, ASaveKeepsWhatWasWrittenToTheFileSinceTheStart) {
+    write("fullscreen=false\n");
+    SettingsFile first(errors), second(errors);
+    write("fullscreen=false\n# added while playing\nvolume=3\n");
+    first.save(Setting::full_screen, true);
+    EXPECT_EQ(read(), "fullscreen=true\n# added while playing\nvolume=3\n");
+    second.save(Setting::subtitles, true);
+    EXPECT_EQ(read(), "fullscreen=true\n# added while playing\nvolume=3\nsubtitles=true\n");
+    EXPECT_EQ(errors.str(), "");
+}
+
 TEST_F(SettingsFileTest, ADamagedLineIsReportedOnceAndKept) {
     write("fullscreen=true\nsubtitles=please\nvolume\n");
     SettingsFile settings(errors);
@@ -202,6 +223,42 @@ TEST_F(SettingsFileTest, AFailedWriteIsReportedOnceAndTheGameGoesOn) {
     EXPECT_EQ(reported.rfind("Cannot save settings file " + file.string() + ": ", 0), 0u) << reported;
 }
 
+// A save that would make the file larger than the game reads back leaves it
+// as it is and says so once: the next start would refuse the whole file.
+TEST_F(SettingsFileTest, ASaveNeverWritesAFileTheGameWouldRefuseToRead) {
+    const std::string large = "# " + std::string(65523 - 3, 'x') + "\n";  // fits, but not with one more line
+    write(large);
+    SettingsFile settings(errors);
+    settings.save(Setting::full_screen, true);
+    EXPECT_TRUE(read() == large) << read().size();
+    EXPECT_EQ(errors.str(),
+              "Cannot save settings file " + file.string() +
+                  ": it would hold 65539 bytes, more than the 64 KiB the game reads; it stays as it is\n");
+}
+
+// Replacing needs only the directory's permission, but a file the player
+// made read-only (or another user's) is not the game's to replace.
+TEST_F(SettingsFileTest, AReadOnlyFileIsLeftAsItIs) {
+    write("fullscreen=false\n");
+    ::chmod(file.c_str(), 0444);
+    SettingsFile settings(errors);
+    settings.save(Setting::full_screen, true);
+    EXPECT_EQ(read(), "fullscreen=false\n");
+    EXPECT_EQ(errors.str(), "Cannot save settings file " + file.string() + ": it is read-only; it stays as it is\n");
+}
+
+// A save killed halfway leaves its temporary file behind; the next save
+// reuses that one name, so it never outlives the next save.
+TEST_F(SettingsFileTest, AStaleTemporaryFileIsReplacedByTheNextSave) {
+    write("fullscreen=false\n");
+    std::ofstream(file.string() + ".new") << "half a fil";
+    ::chmod((file.string() + ".new").c_str(), 0400);
+    SettingsFile(errors).save(Setting::full_screen, true);
+    EXPECT_EQ(read(), "fullscreen=true\n");
+    EXPECT_EQ(directory(), std::vector<std::filesystem::path>{"settings.ini"});
+    EXPECT_EQ(errors.str(), "");
+}
+
 // A settings file kept elsewhere and linked in stays a link; its permissions stay too.
 TEST_F(SettingsFileTest, ALinkedFileIsWrittenWhereItPointsWithItsPermissions) {
     const auto elsewhere = config / "dotfiles" / "brimvale.ini";
@@ -237,6 +294,7 @@ TEST(CommandLine, OptionsChooseForTheRun) {
         {{"--version"}, Action::version, {}},
         {{"--version", "--help"}, Action::help, {}},
         {{"--help", "--version"}, Action::help, {}},
+        {{"--fullscreen", "--"}, Action::play, {true, {}}},  // "--" ends the options
     };
     for (const Case& c : table) {
         const CommandLine command = parse(c.arguments);
@@ -252,12 +310,28 @@ TEST(CommandLine, AnythingElseIsWrongAndNamed) {
         {{"--help", "5"}, "unexpected argument '5'"},
         {{"--fullscreen="}, "unknown option '--fullscreen='"},
         {{""}, "unexpected argument ''"},
+        {{"--", "--help"}, "unexpected argument '--help'"},  // nothing may follow "--"
+        {{"--", "--"}, "unexpected argument '--'"},
+        // Control characters, C1 ones and bytes that are no UTF-8 never reach the terminal as they are.
+        {{"a\nb\x1b[31mred\t\x7f"}, "unexpected argument 'a\\nb\\x1b[31mred\\t\\x7f'"},
+        {{"-\xc2\x9b"
+          "2J \xff\xe2\x82 caf\xc3\xa9 \xe2\x82\xac"},
+         "unknown option '-\\xc2\\x9b2J \\xff\\xe2\\x82 caf\xc3\xa9 \xe2\x82\xac'"},
     };
     for (const auto& [arguments, problem] : table) {
         const CommandLine command = parse(arguments);
         EXPECT_EQ(command.action, CommandLine::Action::wrong);
         EXPECT_EQ(command.problem, problem);
     }
+}
+
+// A long argument is cut to what fits on a line, counted in characters.
+TEST(CommandLine, ALongArgumentIsCutToALine) {
+    const std::string long_argument = std::string(39, 'x') + "\xc3\xa9" + std::string(100'000, 'y');
+    const std::vector<const char*> arguments{long_argument.c_str()};
+    EXPECT_EQ(parse(arguments).problem, "unexpected argument '" + std::string(39, 'x') + "\xc3\xa9\xe2\x80\xa6'");
+    const std::string forty(40, 'z');
+    EXPECT_EQ(parse({forty.c_str()}).problem, "unexpected argument '" + forty + "'");
 }
 
 TEST(CommandLine, UsageNamesEveryOptionAndTheVersionIsTheProjects) {

@@ -1,13 +1,11 @@
-// The page around the game: it fits the canvas to the browser window, waits
-// for the player's first click or key (browsers allow sound only after one),
-// then starts the game, and shows a message with a way to play again when the
-// game ends or cannot go on. What a desktop player reads in a terminal (the
-// warnings, the reason a data file could not be used) shows here in the page
-// and on the browser's console.
+// The page around the game: it waits for the player's first click, tap or
+// key (browsers allow sound only after one), then starts the game, and shows
+// a message with a way to play again when the game ends or cannot go on.
+// What a desktop player reads in a terminal (the warnings, the reason a data
+// file could not be used) shows here in the page and on the browser's console.
 'use strict';
 
 var brimvalePage = (function () {
-  var frameWidth = 1000, frameHeight = 992;
   var canvas = document.getElementById('canvas');
   var panel = document.getElementById('panel');
   var heading = document.getElementById('heading');
@@ -27,20 +25,6 @@ var brimvalePage = (function () {
   // arrives, and on a busy machine that gap can be long.
   var inFullScreen = false;
   var fullScreenLeftAt = -Infinity;
-
-  // The frame at the largest size that fits the window, placed and sized in
-  // whole device pixels so that no frame pixel is smeared across two; the
-  // rest of the window is a black border.
-  function fit() {
-    var ratio = window.devicePixelRatio || 1;
-    var scale = Math.min(window.innerWidth / frameWidth, window.innerHeight / frameHeight);
-    var width = Math.max(1, Math.floor(frameWidth * scale * ratio));
-    var height = Math.max(1, Math.floor(frameHeight * scale * ratio));
-    canvas.style.width = width / ratio + 'px';
-    canvas.style.height = height / ratio + 'px';
-    canvas.style.left = Math.floor((window.innerWidth * ratio - width) / 2) / ratio + 'px';
-    canvas.style.top = Math.floor((window.innerHeight * ratio - height) / 2) / ratio + 'px';
-  }
 
   function note(line) {
     output.push(line);
@@ -176,25 +160,15 @@ var brimvalePage = (function () {
     toggleFullScreen: toggleFullScreen,
   };
 
-  window.addEventListener('resize', fit);
-  // A page moved to a screen of another pixel density, or zoomed.
-  if (window.matchMedia) {
-    var watchDensity = function () {
-      window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
-        .addEventListener('change', function () { fit(); watchDensity(); }, { once: true });
-    };
-    watchDensity();
-  }
   document.addEventListener('fullscreenchange', function () {
     inFullScreen = Boolean(document.fullscreenElement);
     if (!inFullScreen) fullScreenLeftAt = performance.now();
   });
   // Before SDL's own listeners on the window, which run later (not capturing).
   window.addEventListener('keydown', onKey, true);
-  panel.addEventListener('click', start);
-  canvas.addEventListener('click', start);
+  // A click or a tap anywhere: on the message, the frame, the on-screen keys.
+  document.addEventListener('click', start);
   again.addEventListener('click', function () { window.location.reload(); });
-  fit();
 
   return {
     failedToLoad: function () {

@@ -389,7 +389,16 @@ FontPtr load_font(const std::filesystem::path& path, int size) {
 std::string full_path(const std::filesystem::path& path) {
     std::error_code error;
     const auto absolute = std::filesystem::absolute(path, error);
-    return error ? path.string() : absolute.lexically_normal().string();
+    if (!error) return absolute.lexically_normal().string();
+    // The working directory was removed after the game was started in it, so
+    // it has no path of its own any more; the system still knows where it was.
+    std::string was = std::filesystem::read_symlink("/proc/self/cwd", error).string();
+    constexpr std::string_view deleted = " (deleted)";
+    if (was.ends_with(deleted)) was.resize(was.size() - deleted.size());
+    if (error || !std::filesystem::path(was).is_absolute())
+        return path.string() + " (in a working directory that no longer exists)";
+    return (std::filesystem::path(was) / path).lexically_normal().string() +
+           " (the working directory no longer exists)";
 }
 
 RWopsPtr stream_of(const std::string& bytes) {

@@ -81,7 +81,8 @@ FileContents read_voice_line(const std::filesystem::path& path);
 FontPtr load_font(const std::filesystem::path& path, int size);
 
 // `path` as a player should see it in a message: absolute, so that it says
-// where to look whatever the working directory was.
+// where to look whatever the working directory was; when that directory has
+// been removed since the game started, the message says so.
 std::string full_path(const std::filesystem::path& path);
 
 // A read-only stream over `bytes`, which must outlive it.

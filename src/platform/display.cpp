@@ -19,6 +19,7 @@ Display::~Display() { open_devices().display_format = SDL_PIXELFORMAT_UNKNOWN; }
 // The frame fills the renderer's logical size; where the window's shape
 // differs, the black clear shows as the letterbox's bars.
 void Display::present(SDL_Surface* frame) {
+    impl_->before_present();
     SDL_UpdateTexture(impl_->texture.get(), nullptr, frame->pixels, frame->pitch);
     SDL_SetRenderDrawColor(impl_->renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(impl_->renderer.get());

@@ -30,6 +30,32 @@ void initial_window_size(int frame_width, int frame_height, int& width, int& hei
     height = std::max(1, static_cast<int>(frame_height * fit));
 }
 
+bool is_full_screen(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+// The window manager's frame and title bar come on top of the window's size.
+// Where the window with them does not fit the usable area (a small screen, a
+// tall title bar), the window shrinks to the frame's shape until they do and
+// is centred again. Gives false while the window manager has not told their
+// sizes yet, which comes some frames after the window shows.
+bool fit_decorations_into_usable_area(SDL_Window* window, int frame_width, int frame_height) {
+    SDL_Rect usable;
+    int top = 0, left = 0, bottom = 0, right = 0, width = 0, height = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0)
+        return false;
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable) != 0) return true;
+    SDL_GetWindowSize(window, &width, &height);
+    const int room_w = usable.w - left - right, room_h = usable.h - top - bottom;
+    if ((width <= room_w && height <= room_h) || room_w <= 0 || room_h <= 0) return true;
+    const double fit = std::min(static_cast<double>(room_w) / frame_width, static_cast<double>(room_h) / frame_height);
+    width = std::max(1, static_cast<int>(frame_width * fit));
+    height = std::max(1, static_cast<int>(frame_height * fit));
+    SDL_SetWindowSize(window, width, height);
+    SDL_SetWindowPosition(window, usable.x + left + (room_w - width) / 2, usable.y + top + (room_h - height) / 2);
+    return true;
+}
+
 // The GL_RENDERER text of the OpenGL context that the renderer named
 // `renderer` draws with; empty for a renderer without one. A renderer that
 // has just been made leaves its context the current one.
@@ -91,11 +117,20 @@ Display::Display(int frame_width, int frame_height, const std::string& caption, 
     impl_->window.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                          flags));
     if (!impl_->window) throw FatalError(std::string("cannot open the window: ") + SDL_GetError());
+    impl_->frame_width = frame_width;
+    impl_->frame_height = frame_height;
+    impl_->decoration_checks_left = 5 * 60;
     impl_->renderer = make_renderer(impl_->window.get());
     if (!impl_->renderer) throw FatalError(std::string("cannot open the window's renderer: ") + SDL_GetError());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_RenderSetLogicalSize(impl_->renderer.get(), frame_width, frame_height);
     impl_->make_frame_texture(frame_width, frame_height, "cannot create the window's frame: ");
+}
+
+void Display::Impl::before_present() {
+    if (decoration_checks_left <= 0 || is_full_screen(window.get())) return;
+    --decoration_checks_left;
+    if (fit_decorations_into_usable_area(window.get(), frame_width, frame_height)) decoration_checks_left = 0;
 }
 
 void Display::set_icon(SDL_Surface* icon) { SDL_SetWindowIcon(impl_->window.get(), icon); }
@@ -104,9 +139,7 @@ void Display::toggle_full_screen() {
     SDL_SetWindowFullscreen(impl_->window.get(), full_screen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-bool Display::full_screen() const {
-    return (SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-}
+bool Display::full_screen() const { return is_full_screen(impl_->window.get()); }
 
 std::optional<std::string> no_display_problem(const char* requested, const char* chosen) {
     if ((requested != nullptr && *requested != '\0') || chosen == nullptr) return std::nullopt;

@@ -21,6 +21,14 @@ struct Display::Impl {
     WindowPtr window;
     RendererPtr renderer;
     TexturePtr texture;
+    int frame_width = 0, frame_height = 0;
+    // Frames left to look for the window manager's frame sizes on the
+    // desktop; a window manager that draws no frame never tells them. A page
+    // has no window manager's frame: none.
+    int decoration_checks_left = 0;
+
+    // What each variant does to its window before a frame is shown.
+    void before_present();
 
     // The last step of opening the window, once `renderer` is made: the
     // texture that shows the frame, `width` by `height` pixels. From then on

@@ -22,8 +22,13 @@ Display::Display(int frame_width, int frame_height, const std::string& caption, 
     if (!impl_->window) throw FatalError(std::string("cannot open the window: ") + SDL_GetError());
     impl_->renderer.reset(SDL_CreateRenderer(impl_->window.get(), -1, 0));
     if (!impl_->renderer) throw FatalError(std::string("cannot draw on the page: ") + SDL_GetError());
+    impl_->frame_width = frame_width;
+    impl_->frame_height = frame_height;
     impl_->make_frame_texture(frame_width, frame_height, "cannot create the page's frame: ");
 }
+
+// The page keeps the canvas at the frame's size and fits it to the browser.
+void Display::Impl::before_present() {}
 
 // The page shows its own icon.
 void Display::set_icon(SDL_Surface*) {}

@@ -31,6 +31,12 @@ std::optional<std::string> write_all(int fd, const std::string& text) {
     return std::nullopt;
 }
 
+// Whether the player may write the file at `path`. One that no one may write
+// is read-only on purpose, even for root, whose permission would override it.
+bool may_write(const std::filesystem::path& path, const struct stat& status) {
+    return (status.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> settings_path() {
@@ -82,6 +88,10 @@ SettingsRead read_settings_file(const std::filesystem::path& path) {
 }
 
 std::optional<std::string> replace_settings_file(const std::filesystem::path& given, const std::string& text) {
+    // A file the game would refuse to read at the next start would lose every setting for good.
+    if (text.size() > static_cast<std::size_t>(largest_settings_file))
+        return "it would hold " + std::to_string(text.size()) +
+               " bytes, more than the 64 KiB the game reads; it stays as it is";
     std::error_code error;
     // A settings file that links elsewhere (kept with the player's other
     // dotfiles) stays a link: the file it points to is replaced.
@@ -93,15 +103,22 @@ std::optional<std::string> replace_settings_file(const std::filesystem::path& gi
     std::filesystem::create_directories(path.parent_path(), error);
     if (error) return "cannot make " + path.parent_path().string() + ": " + error.message();
 
-    const std::filesystem::path temporary = path.string() + ".new-" + std::to_string(::getpid());
+    struct stat old {};
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    // The rename below needs only the directory's permission; a file the
+    // player made read-only, or another user's, is still not the game's to replace.
+    if (exists && !may_write(path, old)) return "it is read-only; it stays as it is";
+
+    // One name, reused by every save: a save killed halfway leaves it behind
+    // only until the next one replaces it.
+    const std::filesystem::path temporary = path.string() + ".new";
     ::unlink(temporary.c_str());
     std::optional<std::string> problem;
     {
-        FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (file.fd < 0) return "cannot write " + temporary.string() + ": " + reason(errno);
         // The player's own permissions on the old file stay.
-        struct stat old {};
-        if (::stat(path.c_str(), &old) == 0) ::fchmod(file.fd, old.st_mode & 07777);
+        if (exists) ::fchmod(file.fd, old.st_mode & 07777);
         problem = write_all(file.fd, text);
         if (!problem && ::close(file.release()) != 0) problem = reason(errno);
     }

@@ -29,9 +29,11 @@ struct SettingsRead {
 SettingsRead read_settings_file(const std::filesystem::path& path);
 
 // Replaces the file with `text` at once: the text goes to a temporary file in
-// the same directory, which is then renamed over it, so a crash or a full disk
-// never leaves half a file. Makes the directory when it is missing; writes
-// through a symbolic link to where it points. Gives why it failed, or nothing.
+// the same directory (the file's name with ".new", the same at every save),
+// which is then renamed over it, so a crash or a full disk never leaves half a
+// file. Makes the directory when it is missing; writes through a symbolic link
+// to where it points. A text larger than the game reads back, or a file the
+// player may not write, leaves the file as it is. Gives why it failed, or nothing.
 std::optional<std::string> replace_settings_file(const std::filesystem::path& path, const std::string& text);
 
 }  // namespace brimvale::platform

@@ -4,11 +4,16 @@
 
 #include <ctime>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace brimvale::platform {
 
 namespace {
 
-constexpr int termination_signals[] = {SIGTERM, SIGINT};
+// A closed terminal (SIGHUP) ends the game as a request does; SIGQUIT keeps
+// its default, a core dump for whoever asked for one.
+constexpr int termination_signals[] = {SIGTERM, SIGINT, SIGHUP};
 
 }  // namespace
 
@@ -41,5 +46,17 @@ bool termination_requested() {
 }
 
 void ignore_broken_pipes() { ::signal(SIGPIPE, SIG_IGN); }
+
+void open_missing_standard_streams() {
+    // open() gives the lowest free descriptor: once it is past 2, all three are there.
+    for (;;) {
+        const int fd = ::open("/dev/null", O_RDWR);
+        if (fd < 0) return;
+        if (fd > STDERR_FILENO) {
+            ::close(fd);
+            return;
+        }
+    }
+}
 
 }  // namespace brimvale::platform

@@ -1,7 +1,9 @@
-// The system's signals: its request to end the game (SIGTERM from a shutdown
-// or kill, SIGINT from Ctrl+C in the terminal) reaches the game as an event of
-// its own, also in the frames that wait for a voice line, and a standard
-// output whose reader has gone no longer ends the game.
+// The process as the system starts and signals it: its request to end the
+// game (SIGTERM from a shutdown or kill, SIGINT from Ctrl+C in the terminal,
+// SIGHUP when that terminal is closed) reaches the game as an event of its
+// own, also in the frames that wait for a voice line; a standard output whose
+// reader has gone no longer ends the game, and one it was started without is
+// /dev/null.
 #pragma once
 
 #include <signal.h>
@@ -25,6 +27,13 @@ private:
 
 // Whether the system has asked the game to end since the last call.
 bool termination_requested();
+
+// Opens /dev/null on each of standard input, output and error that the game
+// was started without (`brimvale >&-`). Called first, before anything opens a
+// file or a socket: such a descriptor would otherwise be the lowest free one,
+// and a line meant for standard output would go into, say, the window
+// system's connection.
+void open_missing_standard_streams();
 
 // From now on, for good, a write to a pipe whose reader has gone fails
 // quietly instead of ending the game.

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/seams.h"
-#include "platform/signals.h"
 
 #include <filesystem>
 #include <memory>
@@ -25,7 +24,6 @@ public:
     bool sound_available() const { return mixer_ != nullptr; }
 
 private:
-    ProcessSignals signals_;  // before SDL starts its threads
     bool fonts_ = false;
     std::unique_ptr<SoundPlayer> mixer_;
 };

@@ -3,8 +3,12 @@
 // fence, a wrong answer's red X, full screen and Escape there, the end message
 // after Escape, no error on the console; that a browser keeping the sound
 // suspended gets the game without sound; and that a missing data file ends in
-// a readable message. Prints the page's download size, start-up times and
-// frame time (figures, never asserted).
+// a readable message. Then a phone, touch only, upright and turned: the whole
+// frame on its screen beside the on-screen keys, and a game played by touch
+// events alone, the phone's own keyboard included (text inserted and composed
+// as its input method does); and a computer's touch screen. Prints the page's
+// download size, start-up times, frame time and the canvas's size on each
+// phone (figures, never asserted).
 //
 // Usage: node page_test.mjs URL SHOTS_FOLDER PAGE_FOLDER
 // CHROMIUM names the browser (default /usr/bin/chromium); nothing is downloaded.
@@ -66,6 +70,16 @@ async function screenshot(page, name) {
       }
       return count;
     }, x0, y0, x1, y1, fieldGreen),
+    // The rightmost column of the rectangle with a pixel that is not the field's green, or -1.
+    rightmostInk: (x0, y0, x1, y1) => decoder.evaluate((x0, y0, x1, y1, green) => {
+      for (let x = x1 - 1; x >= x0; --x) {
+        for (let y = y0; y < y1; ++y) {
+          const i = (y * window.shot.width + x) * 4;
+          if (green.some((v, c) => Math.abs(window.shot.data[i + c] - v) > 8)) return x;
+        }
+      }
+      return -1;
+    }, x0, y0, x1, y1, fieldGreen),
   };
 }
 const near = (a, b, tolerance = 30) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
@@ -91,8 +105,9 @@ function noteCanvasDraws() {
   note(WebGLRenderingContext.prototype, 'drawArrays');  // should the game ever draw through WebGL
 }
 
-async function openPage(before = () => {}) {
+async function openPage(before = () => {}, viewport = null) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   const errors = [], lines = [];
   page.on('console', (message) => {
     lines.push(message.text());
@@ -105,8 +120,43 @@ async function openPage(before = () => {}) {
   await page.goto(url, { waitUntil: 'load' });
   return { page, errors, lines };
 }
-const text = (page, id) => page.$eval(`#${id}`, (e) => e.textContent);
+const text = (page, id) => page.$eval(`#${id}`, (e) => e.innerText);
 const panelShown = (page) => page.$eval('#panel', (e) => !e.hidden);
+
+// A phone: touch only, no keyboard, its screen in CSS pixels at its pixel density.
+const phone = (width, height, ratio = 2.625) =>
+  ({ width, height, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
+// The canvas's and the pad's places, the visible area, and the pad's keys.
+const layout = (page) => page.evaluate(() => {
+  const box = (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  };
+  return {
+    canvas: box(document.getElementById('canvas')),
+    pad: box(document.getElementById('pad')),
+    view: { width: visualViewport.width, height: visualViewport.height },
+    ratio: devicePixelRatio, scrollWidth: document.documentElement.scrollWidth, innerWidth,
+    keys: Array.from(document.querySelectorAll('#keys button')).filter((b) => !b.hidden)
+      .map((b) => ({ name: b.textContent, ...box(b) })),
+  };
+});
+// Where a frame pixel lies in a screenshot, and a screenshot column in the frame.
+function frameInShot({ canvas, ratio }) {
+  return {
+    x: (x) => Math.round((canvas.x + x * canvas.width / frame.width) * ratio),
+    y: (y) => Math.round((canvas.y + y * canvas.height / frame.height) * ratio),
+    column: (x) => (x / ratio - canvas.x) * frame.width / canvas.width,
+  };
+}
+const keyCentre = async (page, name) => {
+  const key = (await layout(page)).keys.find((k) => k.name === name);
+  return { x: key.x + key.width / 2, y: key.y + key.height / 2 };
+};
+const tapKey = async (page, name) => {
+  const { x, y } = await keyCentre(page, name);
+  await page.touchscreen.tap(x, y);
+};
 // The data are loaded and main() waits for the player.
 const waitForRuntime = (page) => page.waitForFunction(
   () => typeof FS !== 'undefined' && FS.analyzePath('/assets/tree.png').exists, { timeout: 60000, polling: 50 });
@@ -117,6 +167,8 @@ try {
     const { page, errors } = await openPage();
     check(await panelShown(page) && (await text(page, 'action')) === 'Click or press a key to start',
       'the page first asks for a click or a key');
+    check(await page.$eval('#pad', (e) => getComputedStyle(e).display === 'none'),
+      'a page with a mouse and a keyboard shows no on-screen keys');
     await screenshot(page, 'start');
     const gestureAt = await page.evaluate(() => performance.now());
     await page.keyboard.press('Space');
@@ -198,6 +250,128 @@ try {
     await page.close();
   }
 
+  // A phone, turned both ways: the frame always whole on the screen, the
+  // on-screen keys beside or under it; then a game played by touch alone.
+  {
+    const { page, errors } = await openPage(() => {}, phone(412, 915));
+    const names = (await layout(page)).keys.map((k) => k.name);
+    check(['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'Delete', 'Enter', 'Yes', 'No', 'Keyboard', 'Full screen',
+           'Subtitles'].every((name) => names.includes(name)) && names.length === 17,
+      `the pad's keys are named by what they type or do (${names.join(', ')})`);
+    for (const [width, height, density] of [[412, 915], [915, 412], [390, 844, 3], [844, 390, 3], [412, 915]]) {
+      await page.setViewport(phone(width, height, density));
+      await sleep(200);
+      const { canvas: c, pad: p, view: v, ratio, scrollWidth, innerWidth, keys } = await layout(page);
+      const within = (b) => b.x >= 0 && b.y >= 0 && b.x + b.width <= v.width + 0.01 &&
+                             b.y + b.height <= v.height + 0.01;
+      const portrait = height > width;
+      check(within(c) && (!portrait || c.width >= 0.95 * v.width) && innerWidth === width && scrollWidth <= innerWidth,
+        `${width}×${height}: the whole frame is on the screen${portrait ? ', at least 95% of its width' : ''}, ` +
+        'and nothing is wider than the screen');
+      check(within(p) && (portrait ? p.y >= c.y + c.height - 0.01 : p.x >= c.x + c.width - 0.01) &&
+            keys.every((k) => k.width >= 48 && k.height >= 48),
+        `${width}×${height}: the pad lies ${portrait ? 'under' : 'beside'} the frame, ` +
+        'its keys 48 CSS pixels a side or more');
+      console.log(`figure: on ${width}×${height} at ${ratio} device pixels a CSS pixel the canvas is ` +
+                  `${c.width.toFixed(1)}×${c.height.toFixed(1)} CSS pixels ` +
+                  `(${Math.round(c.width * ratio)}×${Math.round(c.height * ratio)} device pixels)`);
+    }
+
+    check((await text(page, 'action')) === 'Tap to start', 'a phone is asked for a tap to start');
+    await screenshot(page, 'phone-start');
+    const message = await page.$eval('#panel', (e) => e.getBoundingClientRect().toJSON());
+    await page.touchscreen.tap(message.x + message.width / 2, message.y + message.height / 2);
+    await page.waitForFunction(() => window.canvasDraws.length >= 2, { timeout: 60000, polling: 10 });
+    // Sound depends on the machine's audio, as on the desktop: a figure, not a check.
+    const phoneSound = await page.evaluate(() => Boolean(Module.SDL2 && Module.SDL2.audio));
+    console.log(`figure: the phone's tap started the game ${phoneSound ? 'with' : 'without'} a sound device`);
+
+    // The right edge of the answer in the game's input field, in frame pixels.
+    let map = frameInShot(await layout(page));
+    const answerEdge = async (s) => map.column(await s.rightmostInk(map.x(402), map.y(945), map.x(700), map.y(990)));
+    const redX = async (s) => near(await s.pixel(map.x(500), map.y(496)), overlayRed);
+
+    // Touched and not yet let go: the key looks pressed and has typed.
+    const devtools = await page.createCDPSession();
+    const one = await keyCentre(page, '1');
+    await devtools.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [one] });
+    const pressed = await page.$$eval('#keys button', (keys) => keys.find((k) => k.textContent === '1')
+      .classList.contains('pressed'));
+    let edge1 = -1, edge12 = -1, edgeDeleted = -1;
+    const typedOnTouch = await waitForShot(page, 'phone-1', 3, async (s) => (edge1 = await answerEdge(s)) > 400);
+    await devtools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    check(pressed && typedOnTouch, 'a key looks pressed and types the moment it is touched');
+    await tapKey(page, '2');
+    const typed2 = await waitForShot(page, 'phone-12', 3, async (s) => (edge12 = await answerEdge(s)) > edge1 + 15);
+    await tapKey(page, 'Delete');
+    const deleted = await waitForShot(page, 'phone-deleted', 3,
+      async (s) => (edgeDeleted = await answerEdge(s)) < edge12 - 15);
+    check(typed2 && deleted && Math.abs(edgeDeleted - edge1) <= 12,
+      'tapped digits show in the game\'s input field, each once, and Delete removes the last ' +
+      `(the answer's right edge at ${edge1.toFixed(0)}, ${edge12.toFixed(0)}, ${edgeDeleted.toFixed(0)})`);
+    // Yes and No type y and n: shown in the field, they are a wrong answer too.
+    await tapKey(page, 'Yes');
+    await tapKey(page, 'No');
+    let edgeYesNo = -1;
+    check(await waitForShot(page, 'phone-yes-no', 3, async (s) => (edgeYesNo = await answerEdge(s)) > edge1 + 25),
+      'Yes and No type into the field while a turn runs');
+    await tapKey(page, 'Enter');
+    check(await waitForShot(page, 'phone-answered', 3, redX), 'a tapped wrong answer and Enter show the red X');
+    await tapKey(page, 'Enter');
+    check(await waitForShot(page, 'phone-next-turn', 3, async (s) => !(await redX(s))),
+      'Enter tapped then starts the next turn');
+
+    // The phone's own keyboard: text typed or composed there, its Backspace and its Enter.
+    await tapKey(page, 'Keyboard');
+    const focused = await page.evaluate(() => document.activeElement.matches('input[type=text]'));
+    map = frameInShot(await layout(page));
+    await devtools.send('Input.insertText', { text: 'ab' });
+    let edgeAb = -1, edgeAbc = -1, edgeBack = -1;
+    check(focused && await waitForShot(page, 'phone-keyboard', 3, async (s) => (edgeAb = await answerEdge(s)) > 430),
+      'the Keyboard key focuses a text field, and what is typed there shows in the game\'s input field');
+    await devtools.send('Input.imeSetComposition', { text: 'c', selectionStart: 1, selectionEnd: 1 });
+    const composed = await waitForShot(page, 'phone-composing', 3,
+      async (s) => (edgeAbc = await answerEdge(s)) > edgeAb + 10);
+    await devtools.send('Input.insertText', { text: 'c' });
+    await page.keyboard.press('Backspace');
+    const backspace = await waitForShot(page, 'phone-keyboard-backspace', 3,
+      async (s) => (edgeBack = await answerEdge(s)) < edgeAbc - 10);
+    check(composed && backspace && Math.abs(edgeBack - edgeAb) <= 12,
+      'a word the phone\'s keyboard composes shows while it is composed, and the keyboard\'s Backspace deletes');
+    await page.keyboard.press('Enter');
+    check(await waitForShot(page, 'phone-keyboard-answered', 3, redX), 'the phone keyboard\'s Enter answers');
+    const done = await page.$eval('#typing-done', (e) => e.getBoundingClientRect().toJSON());
+    await page.touchscreen.tap(done.x + done.width / 2, done.y + done.height / 2);
+
+    // Turned to landscape in the middle of a turn.
+    await page.setViewport(phone(844, 390));
+    await sleep(200);
+    map = frameInShot(await layout(page));
+    await tapKey(page, 'Enter');
+    await tapKey(page, '3');
+    const typedTurned = await waitForShot(page, 'landscape-typed', 3, async (s) => (await answerEdge(s)) > 410);
+    await tapKey(page, 'Enter');
+    check(typedTurned && await waitForShot(page, 'landscape-answered', 3, redX),
+      'turned to landscape, a tapped digit shows and Enter answers');
+    const fullScreen = (on) => page.waitForFunction((on) => Boolean(document.fullscreenElement) === on,
+      { timeout: 3000 }, on).then(() => true, () => false);
+    await tapKey(page, 'Full screen');
+    check(await fullScreen(true), 'the Full screen key switches to full screen');
+    await tapKey(page, 'Full screen');
+    check(await fullScreen(false), 'and back');
+
+    // The end message (after a keyboard's Escape: a phone has none) and a tap on Play again.
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.getElementById('again').hidden, { timeout: 10000 }).catch(() => {});
+    await screenshot(page, 'landscape-ended');
+    const again = await page.$eval('#again', (e) => e.getBoundingClientRect().toJSON());
+    await page.touchscreen.tap(again.x + again.width / 2, again.y + again.height / 2);
+    await page.waitForNavigation({ timeout: 10000 }).catch(() => {});
+    check(await panelShown(page) && (await text(page, 'action')) === 'Tap to start', 'Play again, tapped, starts anew');
+    check(errors.length === 0, `no error on the console of the phone${errors.length ? `: ${errors.join(' | ')}` : ''}`);
+    await page.close();
+  }
+
   // A browser that keeps the page's sound suspended even after the player's
   // key: the game runs as without a sound card, and says so.
   {
@@ -215,6 +389,17 @@ try {
     check(await waitForShot(page, 'no-sound', 3, async (s) => near(await s.pixel(500, 496), overlayRed)) &&
           lines.includes('Warning, sound disabled') && errors.length === 0,
       'without sound the game warns on the console and plays on');
+
+    // A computer's touch screen: the pad comes with the first touch, beside the frame.
+    const devtools = await page.createCDPSession();
+    await devtools.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    await devtools.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 500, y: 500 }] });
+    await devtools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(200);
+    const { canvas: c, pad: p } = await layout(page);
+    check(await page.$eval('#pad', (e) => getComputedStyle(e).display !== 'none') && p.x >= c.x + c.width - 0.01 &&
+          c.y >= 0 && c.y + c.height <= frame.height + 0.01 && p.x + p.width <= frame.width + 0.01,
+      'a touch on a computer\'s screen brings the pad, beside the whole frame');
     await page.close();
   }
 
