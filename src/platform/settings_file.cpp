@@ -9,6 +9,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,6 +126,20 @@ std::optional<std::string> replace_settings_file(const std::filesystem::path& gi
     if (!problem && ::rename(temporary.c_str(), path.c_str()) != 0) problem = reason(errno);
     if (problem) ::unlink(temporary.c_str());
     return problem;
+}
+
+SettingsFileLock::SettingsFileLock(const std::filesystem::path& path) {
+    directory_ = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory_ < 0) return;
+    // A save takes a few milliseconds (read, write, flush, rename); waiting
+    // for another game's is cheaper than losing either switch.
+    while (::flock(directory_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+SettingsFileLock::~SettingsFileLock() {
+    // Closing the descriptor lets the lock go.
+    if (directory_ >= 0) ::close(directory_);
 }
 
 }  // namespace brimvale::platform
