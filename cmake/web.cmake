@@ -20,9 +20,11 @@ find_program(BRIMVALE_PYTHON NAMES python3 REQUIRED)
 set(web_font ${CMAKE_BINARY_DIR}/web-font/Minecraft.ttf)
 add_custom_command(OUTPUT ${web_font}
   COMMAND ${BRIMVALE_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/web-font.py ${CMAKE_SOURCE_DIR}/assets/Minecraft.ttf ${web_font}
-          ${CMAKE_SOURCE_DIR}/src/main-window.cpp ${CMAKE_SOURCE_DIR}/src/subtitle_texts.cpp
+          ${CMAKE_SOURCE_DIR}/src/main-window.h ${CMAKE_SOURCE_DIR}/src/scene.cpp
+          ${CMAKE_SOURCE_DIR}/src/subtitle_texts.cpp
   DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web-font.py ${CMAKE_SOURCE_DIR}/assets/Minecraft.ttf
-          ${CMAKE_SOURCE_DIR}/src/main-window.cpp ${CMAKE_SOURCE_DIR}/src/subtitle_texts.cpp
+          ${CMAKE_SOURCE_DIR}/src/main-window.h ${CMAKE_SOURCE_DIR}/src/scene.cpp
+          ${CMAKE_SOURCE_DIR}/src/subtitle_texts.cpp
   COMMENT "Cutting the font down to the characters the game draws")
 
 # The voice lines are most of what the page downloads. As 4-bit IMA ADPCM

@@ -1,5 +1,5 @@
 // Brimvale: count the goats before the time runs out.
-#include "main-window.h"
+#include "program.h"
 
 int main(int argc, char** argv) {
     const char* const* arguments = argv;

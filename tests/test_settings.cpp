@@ -364,7 +364,7 @@ TEST(CommandLine, ALongArgumentIsCutToALine) {
 TEST(CommandLine, UsageNamesEveryOptionAndTheVersionIsTheProjects) {
     for (const char* option : {"--help", "--version", "--fullscreen", "--window", "--subtitles", "--no-subtitles"})
         EXPECT_NE(usage().find(option), std::string::npos) << option;
-    EXPECT_EQ(version_line(), "brimvale 1.0.0");
+    EXPECT_EQ(version_line(), "brimvale " BRIMVALE_VERSION);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "platform/data_files.h"
 
-#include "platform/file_descriptor.h"
+#include "platform/file_reading.h"
 #include "types.h"
 
 #include <SDL.h>
@@ -13,10 +13,6 @@
 #include <cstring>
 #include <system_error>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace brimvale::platform {
 
@@ -53,12 +49,16 @@ std::string reason_of(int error) {
     return text;
 }
 
-std::string kind_of_file(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
+std::string kind_of_file(FileKind kind) {
+    switch (kind) {
+    case FileKind::directory: return "a directory";
+    case FileKind::named_pipe: return "a named pipe";
+    case FileKind::socket: return "a socket";
+    case FileKind::character_device: return "a character device";
+    case FileKind::block_device: return "a block device";
+    case FileKind::regular:
+    case FileKind::other: break;
+    }
     return "something else";
 }
 
@@ -70,14 +70,12 @@ std::string kind_of_file(mode_t mode) {
 // installed game's linked files still work.
 std::optional<std::string> open_regular(const std::filesystem::path& path, std::uintmax_t byte_limit,
                                         std::string_view kind, FileDescriptor& file, std::uintmax_t& bytes) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return reason_of(errno);
-    if (!S_ISREG(status.st_mode)) return "it is " + kind_of_file(status.st_mode) + ", not a regular file";
-    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file.fd < 0) return reason_of(errno);
-    if (::fstat(file.fd, &status) != 0) return reason_of(errno);
-    if (!S_ISREG(status.st_mode)) return "it is " + kind_of_file(status.st_mode) + ", not a regular file";
-    bytes = static_cast<std::uintmax_t>(status.st_size);
+    FileStatus status;
+    if (const int error = file_status(path, status)) return reason_of(error);
+    if (status.kind != FileKind::regular) return "it is " + kind_of_file(status.kind) + ", not a regular file";
+    if (const int error = open_without_blocking(path, file, status)) return reason_of(error);
+    if (status.kind != FileKind::regular) return "it is " + kind_of_file(status.kind) + ", not a regular file";
+    bytes = status.bytes;
     if (bytes == 0) return "the file is empty";
     if (bytes > byte_limit)
         return "the file holds " + std::to_string(bytes) + " bytes, more than the " + megabytes(byte_limit) + " " +
@@ -130,6 +128,18 @@ constexpr Signature signatures[] = {
     {0, "wOFF"sv, "a WOFF font"},
     {0, "wOF2"sv, "a WOFF2 font"},
 };
+
+// What `bytes` look like, by the signatures of common picture, sound and font
+// formats ("an Ogg stream", "a JPEG picture"), or nothing when unknown.
+std::optional<std::string_view> what_the_bytes_are(Bytes bytes) {
+    for (const Signature& signature : signatures)
+        if (starts_with(bytes, signature.offset, signature.bytes)) return signature.name;
+    // Those without a fixed signature: an MP3 frame's sync bits, a PNM's "P1" to "P7".
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0) return "an MP3 file";
+    if (bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '7' && std::isspace(bytes[2]))
+        return "a PNM picture";
+    return std::nullopt;
+}
 
 // "it is an Ogg stream, not a WAV file", or without a guess "it is not a WAV file".
 std::string not_the_format(Bytes bytes, std::string_view wanted) {
@@ -267,27 +277,15 @@ Bytes as_bytes(const std::string& bytes) {
 }
 
 // The whole content of the open `file`, found `bytes` long when it was
-// opened. A file that has grown since is read on, up to one byte past its limit.
-FileContents read_whole(const FileDescriptor& file, std::uintmax_t bytes, std::uintmax_t byte_limit,
-                        std::string_view kind) {
-    std::string data(static_cast<std::size_t>(bytes), '\0');
-    std::size_t have = 0;
-    std::array<char, 4096> more{};
-    for (;;) {
-        const bool grown = have == data.size();
-        const ssize_t got = grown ? ::pread(file.fd, more.data(), more.size(), static_cast<off_t>(have))
-                                  : ::pread(file.fd, data.data() + have, data.size() - have, static_cast<off_t>(have));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return {{}, "cannot read it: " + reason_of(errno)};
-        if (got == 0) break;
-        if (grown) data.append(more.data(), static_cast<std::size_t>(got));
-        have += static_cast<std::size_t>(got);
-        if (have > byte_limit)
-            return {{}, "the file holds more than the " + megabytes(byte_limit) + " " + std::string(kind) + " may"};
-    }
-    data.resize(have);
-    if (have == 0) return {{}, "the file is empty"};
-    return {std::move(data), std::nullopt};
+// opened, or why it cannot be used.
+FileContents read_contents(const FileDescriptor& file, std::uintmax_t bytes, std::uintmax_t byte_limit,
+                           std::string_view kind) {
+    WholeFile whole = read_whole(file, bytes, byte_limit);
+    if (whole.error != 0) return {{}, "cannot read it: " + reason_of(whole.error)};
+    if (whole.over_limit)
+        return {{}, "the file holds more than the " + megabytes(byte_limit) + " " + std::string(kind) + " may"};
+    if (whole.bytes.empty()) return {{}, "the file is empty"};
+    return {std::move(whole.bytes), std::nullopt};
 }
 
 // How much of a file is judged before the rest is read: every header the
@@ -306,27 +304,17 @@ FileContents read_checked(const std::filesystem::path& path, std::uintmax_t byte
     if (auto problem = open_regular(path, byte_limit, kind, file, bytes)) return {{}, problem};
     if (bytes > head_bytes) {
         std::array<unsigned char, head_bytes> head;
-        const ssize_t got = ::pread(file.fd, head.data(), head.size(), 0);
-        if (got < 0) return {{}, "cannot read it: " + reason_of(errno)};
-        if (auto problem = check(Bytes(head.data(), static_cast<std::size_t>(got)), bytes)) return {{}, problem};
+        const auto got = read_start(file, head);
+        if (!got) return {{}, "cannot read it: " + reason_of(errno)};
+        if (auto problem = check(Bytes(head.data(), *got), bytes)) return {{}, problem};
     }
-    FileContents contents = read_whole(file, bytes, byte_limit, kind);
+    FileContents contents = read_contents(file, bytes, byte_limit, kind);
     if (!contents.problem) contents.problem = check(as_bytes(contents.bytes), contents.bytes.size());
     if (contents.problem) contents.bytes.clear();
     return contents;
 }
 
 }  // namespace
-
-std::optional<std::string_view> what_the_bytes_are(std::span<const unsigned char> bytes) {
-    for (const Signature& signature : signatures)
-        if (starts_with(bytes, signature.offset, signature.bytes)) return signature.name;
-    // Those without a fixed signature: an MP3 frame's sync bits, a PNM's "P1" to "P7".
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0) return "an MP3 file";
-    if (bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '7' && std::isspace(bytes[2]))
-        return "a PNM picture";
-    return std::nullopt;
-}
 
 std::optional<std::string> scaled_size_problem(double width, double height) {
     if (width <= DataLimits::scaled_picture_side && height <= DataLimits::scaled_picture_side) return std::nullopt;
@@ -356,10 +344,6 @@ std::optional<std::string> font_problem(std::span<const unsigned char> head) {
     return not_the_format(head, "a TrueType font");
 }
 
-std::optional<std::string> voice_line_problem(std::span<const unsigned char> bytes) {
-    return wav_problem(bytes, bytes.size());
-}
-
 FileContents read_picture(const std::filesystem::path& path, double scale) {
     return read_checked(path, DataLimits::picture_bytes, "a picture",
                         [scale](Bytes bytes, std::uintmax_t) { return picture_problem(bytes, scale); });
@@ -379,13 +363,12 @@ OpenFile open_font_file(const std::filesystem::path& path) {
     std::uintmax_t bytes = 0;
     if (auto problem = open_regular(path, DataLimits::font_bytes, "a font", file, bytes)) return {nullptr, problem};
     std::array<unsigned char, 4> head{};
-    const ssize_t got = ::pread(file.fd, head.data(), head.size(), 0);
-    if (got < 0) return {nullptr, "cannot read it: " + reason_of(errno)};
-    if (auto problem = font_problem(std::span(head.data(), static_cast<std::size_t>(got)))) return {nullptr, problem};
+    const auto got = read_start(file, head);
+    if (!got) return {nullptr, "cannot read it: " + reason_of(errno)};
+    if (auto problem = font_problem(std::span(head.data(), *got))) return {nullptr, problem};
     // The font library reads the file as it needs it, through this descriptor.
-    std::FILE* stream = ::fdopen(file.fd, "rb");
+    std::FILE* stream = stream_of_descriptor(file);
     if (stream == nullptr) return {nullptr, "cannot read it: " + reason_of(errno)};
-    file.release();
     RWopsPtr rw(SDL_RWFromFP(stream, SDL_TRUE));
     if (!rw) {
         std::fclose(stream);

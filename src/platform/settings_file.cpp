@@ -1,6 +1,7 @@
 #include "platform/settings_file.h"
 
 #include "platform/file_descriptor.h"
+#include "platform/file_reading.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -54,45 +55,35 @@ std::optional<std::filesystem::path> settings_path() {
 
 SettingsRead read_settings_file(const std::filesystem::path& path) {
     SettingsRead result;
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd < 0) {
+    FileDescriptor file(-1);
+    FileStatus status;
+    const auto largest = static_cast<std::uintmax_t>(largest_settings_file);
+    if (const int error = open_without_blocking(path, file, status)) {
         // No file, or no directory that could hold one: nothing to lose.
-        if (errno == ENOENT || errno == ENOTDIR) return result;
+        if (file.fd < 0 && (error == ENOENT || error == ENOTDIR)) return result;
         result.outcome = SettingsRead::Outcome::failed;
-        result.problem = reason(errno);
+        result.problem = reason(error);
         return result;
     }
     result.outcome = SettingsRead::Outcome::failed;
-    struct stat status {};
-    if (::fstat(file.fd, &status) != 0) {
-        result.problem = reason(errno);
-        return result;
-    }
-    if (!S_ISREG(status.st_mode)) {
+    if (status.kind != FileKind::regular) {
         result.problem = "not a regular file";
         return result;
     }
-    if (status.st_size > largest_settings_file) {
+    if (status.bytes > largest) {
         result.problem = "larger than 64 KiB";
         return result;
     }
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            result.problem = reason(errno);
-            result.text.clear();
-            return result;
-        }
-        if (got == 0) break;
-        result.text.append(buffer, static_cast<std::size_t>(got));
-        if (result.text.size() > static_cast<std::size_t>(largest_settings_file)) {
-            result.problem = "larger than 64 KiB";
-            result.text.clear();
-            return result;
-        }
+    WholeFile whole = read_whole(file, status.bytes, largest);
+    if (whole.error != 0) {
+        result.problem = reason(whole.error);
+        return result;
     }
+    if (whole.over_limit) {
+        result.problem = "larger than 64 KiB";
+        return result;
+    }
+    result.text = std::move(whole.bytes);
     result.outcome = SettingsRead::Outcome::read;
     return result;
 }
