@@ -25,7 +25,7 @@ void StartUp(benchmark::State& state) {
     platform::Libraries libraries;
     for (auto _ : state) {
         Game game(true);
-        benchmark::DoNotOptimize(game.screen.get());
+        benchmark::DoNotOptimize(game.screen());
     }
 }
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond);
@@ -49,7 +49,8 @@ BENCHMARK(TurnReset)->Arg(210)->Unit(benchmark::kMillisecond);
 void RunningFrame(benchmark::State& state) {
     platform::Libraries libraries;
     Game game(true);
-    game.allobjects = std::make_unique<SpriteGroup>(generateHerd(static_cast<int>(state.range(0))));
+    SpriteGroup& herd = game.herd();
+    herd.add(generateHerd(static_cast<int>(state.range(0)) - static_cast<int>(herd.size())));
     for (auto _ : state) game.frame({});
 }
 BENCHMARK(RunningFrame)->Arg(30)->Arg(210)->Unit(benchmark::kMicrosecond);

@@ -1,35 +1,51 @@
-# The game as a web page, in bin/ of the build: the page (index.html,
-# page.js, the on-screen pad's pad.js and pad.css, icon.png), the program
-# (brimvale.js and brimvale.wasm) and its data files packed into
-# brimvale.data. The data are the desktop game's own assets/
-# and sounds/, mounted at /assets and /sounds; "/" is both the program's
-# working directory and its executable's, so every lookup finds them as on
-# the desktop. The font is a subset that still holds every character the game
-# draws (cmake/web-font.py).
+# The game as a web page. The program (brimvale.js and brimvale.wasm) and its
+# data files packed into brimvale.data are linked into program/ of the build;
+# cmake/web-publish.py then lays out bin/, the folder to publish: those three
+# and the page's own files under names that hold their content's hash, the
+# page (index.html) and the service worker (sw.js) that name them, and a
+# brotli and a gzip copy beside each file that compresses.
+#
+# The data are the desktop game's own assets/ and sounds/, mounted at /assets
+# and /sounds; "/" is both the program's working directory and its
+# executable's, so every lookup finds them as on the desktop. The font is a
+# subset that still holds every character the game draws (cmake/web-font.py),
+# and the voice lines are made smaller from the same files (below).
 
 # Debian's emcc 3.1.6 cannot write an optimised .html (its HTML minifier call
 # is broken), so it writes only the program and the page is our own.
-set_target_properties(brimvale PROPERTIES SUFFIX ".js")
+set_target_properties(brimvale PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/program)
 
-find_program(BRIMVALE_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
-find_program(BRIMVALE_PYTHON NAMES python3 REQUIRED)
+include(${CMAKE_SOURCE_DIR}/cmake/cut-font.cmake)
 set(web_font ${CMAKE_BINARY_DIR}/web-font/Minecraft.ttf)
-add_custom_command(OUTPUT ${web_font}
-  COMMAND ${BRIMVALE_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/web-font.py ${CMAKE_SOURCE_DIR}/assets/Minecraft.ttf ${web_font}
-          ${CMAKE_SOURCE_DIR}/src/main-window.cpp ${CMAKE_SOURCE_DIR}/src/subtitle_texts.cpp
-  DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web-font.py ${CMAKE_SOURCE_DIR}/assets/Minecraft.ttf
-          ${CMAKE_SOURCE_DIR}/src/main-window.cpp ${CMAKE_SOURCE_DIR}/src/subtitle_texts.cpp
-  COMMENT "Cutting the font down to the characters the game draws")
-add_custom_target(web_font DEPENDS ${web_font})
-add_dependencies(brimvale web_font)
+brimvale_cut_font(${web_font})
 
-set(page_files index.html page.js pad.js pad.css)
-foreach(file ${page_files})
-  configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/bin/${file} COPYONLY)
+# The voice lines are most of what the page downloads. As 4-bit IMA ADPCM
+# (which the game's checks and SDL read like any WAV) at 16 kHz they take a
+# sixth of their 16-bit 22 kHz bytes and stay clear: speech lies below 8 kHz.
+# cmake/web-voice.py keeps each as loud as the desktop's (sox and ffmpeg).
+find_program(BRIMVALE_SOX sox REQUIRED)
+find_program(BRIMVALE_FFMPEG ffmpeg REQUIRED)
+set(BRIMVALE_WEB_VOICE_RATE 16000 CACHE STRING "Sample rate of the web page's voice lines (Hz)")
+file(GLOB voice_lines CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/sounds/*.wav)
+set(web_sounds ${CMAKE_BINARY_DIR}/web-sounds)
+set(web_voice_lines)
+foreach(line ${voice_lines})
+  get_filename_component(name ${line} NAME)
+  add_custom_command(OUTPUT ${web_sounds}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_sounds}
+    COMMAND ${BRIMVALE_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/web-voice.py ${line} ${web_sounds}/${name}
+            ${BRIMVALE_WEB_VOICE_RATE}
+    DEPENDS ${line} ${CMAKE_SOURCE_DIR}/cmake/web-voice.py
+    COMMENT "Voice line ${name} as IMA ADPCM")
+  list(APPEND web_voice_lines ${web_sounds}/${name})
 endforeach()
-configure_file(${CMAKE_SOURCE_DIR}/data/icons/64x64.png ${CMAKE_BINARY_DIR}/bin/icon.png COPYONLY)
+add_custom_target(web_data DEPENDS ${web_font} ${web_voice_lines})
+add_dependencies(brimvale web_data)
 
-file(GLOB web_data CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${CMAKE_SOURCE_DIR}/sounds/*)
+# Keeps the C library's character-set tables out of the program (see the file).
+target_sources(brimvale PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/no_iconv_web.cpp)
+
+file(GLOB web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 target_link_options(brimvale PRIVATE
   # SDL's renderer shows the frame through WebGL (platform/display_web.cpp).
   -lGL -lEGL
@@ -43,5 +59,17 @@ target_link_options(brimvale PRIVATE
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/Minecraft.ttf"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/*.LICENSE"
   "SHELL:--preload-file ${web_font}@/assets/Minecraft.ttf"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/sounds@/sounds")
-set_property(TARGET brimvale APPEND PROPERTY LINK_DEPENDS ${web_data} ${web_font})
+  "SHELL:--preload-file ${web_sounds}@/sounds")
+set_property(TARGET brimvale APPEND PROPERTY LINK_DEPENDS ${web_assets} ${web_font} ${web_voice_lines})
+
+# The folder to publish. Every file the page names (index.html's src and href)
+# is taken from web/; the icons are drawn anew from the game's icon.
+file(GLOB web_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+file(GLOB icon_drawing CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_assets/icons.py
+                                         ${CMAKE_SOURCE_DIR}/tools/make_assets/pixels.py)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/index.html
+  COMMAND ${BRIMVALE_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/web-publish.py ${CMAKE_SOURCE_DIR}
+          ${CMAKE_BINARY_DIR}/program ${CMAKE_BINARY_DIR}/bin
+  DEPENDS brimvale ${CMAKE_SOURCE_DIR}/cmake/web-publish.py ${web_page_files} ${icon_drawing}
+  COMMENT "Laying out the page to publish in bin/")
+add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/index.html)

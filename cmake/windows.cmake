@@ -38,17 +38,10 @@ configure_file(${CMAKE_SOURCE_DIR}/data/windows/brimvale.rc.in ${windows_dir}/br
 target_sources(brimvale PRIVATE ${windows_dir}/brimvale.rc)
 set_source_files_properties(${windows_dir}/brimvale.rc PROPERTIES OBJECT_DEPENDS "${BRIMVALE_ICO};${BRIMVALE_MANIFEST}")
 
-# The font cut down to the characters the game draws, as for the web page:
-# the full one is 4.4 MB.
-find_program(BRIMVALE_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
-find_program(BRIMVALE_PYTHON NAMES python3 REQUIRED)
+# The font cut down to the characters the game draws, as for the web page.
+include(${CMAKE_SOURCE_DIR}/cmake/cut-font.cmake)
 set(windows_font ${windows_dir}/Minecraft.ttf)
-add_custom_command(OUTPUT ${windows_font}
-  COMMAND ${BRIMVALE_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/web-font.py ${CMAKE_SOURCE_DIR}/assets/Minecraft.ttf ${windows_font}
-          ${CMAKE_SOURCE_DIR}/src/main-window.cpp ${CMAKE_SOURCE_DIR}/src/subtitle_texts.cpp
-  DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web-font.py ${CMAKE_SOURCE_DIR}/assets/Minecraft.ttf
-          ${CMAKE_SOURCE_DIR}/src/main-window.cpp ${CMAKE_SOURCE_DIR}/src/subtitle_texts.cpp
-  COMMENT "Cutting the font down to the characters the game draws")
+brimvale_cut_font(${windows_font})
 
 # The player's text files, with Windows' line ends for Notepad.
 configure_file(${CMAKE_SOURCE_DIR}/data/windows/README.txt.in ${windows_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)

@@ -77,7 +77,7 @@ void load(std::uint8_t which) {
         break;
     }
     default:
-        platform::device_player().load("line.wav");
+        platform::sound().load("line.wav");
         platform::silent_player().load("line.wav");
         break;
     }

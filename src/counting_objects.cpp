@@ -1,5 +1,6 @@
 #include "counting_objects.h"
 
+#include "pixels.h"
 #include "platform.h"
 
 #include <SDL_image.h>
@@ -36,16 +37,6 @@ SurfacePtr as_rgba(SDL_Surface* source) {
 // picture's row times its pitch does not fit in an int.
 Uint8* row_at(SDL_Surface* surface, int y) {
     return static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-}
-
-Uint32 read_pixel(SDL_Surface* surface, int x, int y) {
-    Uint32 value = 0;
-    SDL_LockSurface(surface);
-    const Uint8* row = row_at(surface, y);
-    std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel,
-                surface->format->BytesPerPixel);
-    SDL_UnlockSurface(surface);
-    return value;
 }
 
 }  // namespace

@@ -1,23 +1,23 @@
-// The game shell: start-up, the frame loop, the scene, the play states with
-// their keys, and the prompts, countdown and error overlay. Game owns
-// everything that lives for the whole run; frame() is one pass of the loop, so
+// The game's play states and their keys. Game owns everything that lives for
+// the whole run: the window, the level, the herds, the input field, the
+// subtitles and the scene that draws them. frame() is one pass of the loop, so
 // tests can drive it with scripted events and read the drawn frame's pixels.
 #pragma once
 
 #include "counting_objects.h"
 #include "level.h"
 #include "platform.h"
+#include "scene.h"
 #include "sdl_handles.h"
 #include "settings.h"
 #include "subtitles.h"
 #include "text_input.h"
-#include "text_line.h"
 #include "types.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
+#include <string>
 #include <vector>
 
 namespace brimvale {
@@ -53,45 +53,39 @@ public:
     // goats, draws every layer and presents. Gives false for a frame that was
     // skipped (nothing drawn); such a frame still shows the last frame again
     // when the window changed. The frame that carries the system's request to
-    // end the game clears `going` at once and is skipped too.
+    // end the game clears going() at once and is skipped too.
     bool frame(const std::vector<Event>& events);
 
+    // From now on, `hook` hears of every switch the player makes.
+    void on_choice(ChoiceHook hook) { on_choice_ = std::move(hook); }
+
     static constexpr int fps = 60;
-    static constexpr Colour background_colour{102, 204, 10};
-    static constexpr Position tree_pos{200, 200};
-    static constexpr Position goat_dest{300, 200};
     static constexpr const char* question = "How many goats are there?";
 
-    PresentHook on_present;
-    ChoiceHook on_choice;
-    std::unique_ptr<platform::Display> display;
-    SurfacePtr screen;
-    FontPtr font;   // size 48: title, prompts, question, countdown, input field
-    FontPtr font2;  // size 20: the corner label
-    SurfacePtr vertical_fence;
-    SurfacePtr horizontal_fence;
-    SurfacePtr tree;
-    SurfacePtr errorScreen;
-    SurfacePtr banner;
-    SurfacePtr female_goat;
-    SurfacePtr male_goat;
-    SDL_Surface* goat = nullptr;  // the run's goat picture: female_goat or male_goat
-    bool going = true;
-    std::vector<Event> events;
-
-    // The play objects.
-    std::unique_ptr<GoatLevel> currentLevel;
-    std::unique_ptr<SpriteGroup> allobjects;         // the herd
-    std::unique_ptr<SpriteGroup> dyingSheepObjects;  // the one goat that may drop dead
-    std::shared_ptr<TextInputManager> manager;
-    std::unique_ptr<TextInputVisualizer> textinput;
-    int timer = 0;             // the countdown as last read in a running frame
-    int errorScreenTimer = 0;  // frames the error overlay has been shown this turn
-    bool show_picture = false;
-    SubtitleTrack subtitles;  // F1 switches them on and off
-    std::unique_ptr<SubtitleView> subtitle_view;
-
+    // ---- What the run, the tests and the benchmarks look at ----
     PlayState play_state() const;
+    // False once the player or the system has ended the game.
+    bool going() const { return going_; }
+    // The frame as last drawn.
+    SDL_Surface* screen() const { return screen_.get(); }
+    bool full_screen() const { return display_->full_screen(); }
+    bool subtitles_on() const { return subtitles_.on(); }
+    const GoatLevel& level() const { return *level_; }
+    const SpriteGroup& herd() const { return *herd_; }
+    // The benchmarks fill the herd to the size they measure.
+    SpriteGroup& herd() { return *herd_; }
+    // The one goat that may drop dead.
+    const SpriteGroup& dying_goat() const { return *dying_goat_; }
+    std::u32string typed_answer() const { return field_->value(); }
+    // The countdown as last read in a running frame.
+    int countdown() const { return countdown_; }
+    // Frames the red X has been shown this turn.
+    int overlay_frames() const { return overlay_frames_; }
+    bool shows_picture() const { return show_picture_; }
+    // The run's goat picture, one of the scene's two.
+    SDL_Surface* goat_picture() const { return goat_; }
+    Scene& scene() { return *scene_; }
+    const Scene& scene() const { return *scene_; }
 
 private:
     void present();
@@ -103,25 +97,28 @@ private:
     void reset_turn();
     void answer_picture_question(bool take_picture);
     void update_sprites(PlayState state);
-    void draw_layers();
-    void draw_background();
-    void draw_fence();
-    void draw_text_layer();
-    void draw_input_field();
-    void draw_error_overlay();
-    void draw_countdown();
-    void draw_banner_and_labels();
-    void draw_subtitle();
+    SceneContent what_shows();
+    bool error_overlay_shows();
 
-    // The texts' renderings, kept until their text changes.
-    TextLine prompt_line;  // the prompt or the question
-    TextLine countdown_line;
-    TextLine title_line;
-    TextLine label_line;
+    PresentHook on_present_;
+    ChoiceHook on_choice_;
+    std::unique_ptr<platform::Display> display_;
+    SurfacePtr screen_;
+    std::unique_ptr<Scene> scene_;
+    SDL_Surface* goat_ = nullptr;  // the run's goat picture: the scene's female or male goat
+    bool going_ = true;
+    std::vector<Event> events_;
+
+    // The play objects.
+    std::unique_ptr<GoatLevel> level_;
+    std::unique_ptr<SpriteGroup> herd_;
+    std::unique_ptr<SpriteGroup> dying_goat_;
+    std::shared_ptr<TextInputManager> answer_;
+    std::unique_ptr<TextInputVisualizer> field_;
+    int countdown_ = 0;
+    int overlay_frames_ = 0;
+    bool show_picture_ = false;
+    SubtitleTrack subtitles_;  // F1 switches them on and off
 };
-
-// The whole program, from the command line and the start-up warnings to
-// shutdown: gives the exit status. `arguments` leaves out the program's name.
-int run(std::span<const char* const> arguments);
 
 }  // namespace brimvale

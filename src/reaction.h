@@ -10,7 +10,8 @@
 
 namespace brimvale {
 
-// The flags shared with the game shell; the game's only global state.
+// The flags shared with the game shell, kept for the whole process (HACKING,
+// Process-wide state lists every such piece).
 // Reactions only ever raise them; the shell clears the first two.
 extern bool ask_picture_question;  // the picture question waits for y or n
 extern bool deadSheep;             // the dying goat lies dead while the turn is stopped

@@ -171,6 +171,7 @@ void SettingsFile::save(Setting setting, bool value) {
     if (path_.empty() || !may_replace_) return;
     // The file as it is now: the player may have edited it while playing, or
     // another running game may have switched its own setting since.
+    const platform::SettingsFileLock lock(path_);
     const platform::SettingsRead now = platform::read_settings_file(path_);
     std::optional<std::string> problem;
     if (now.outcome == platform::SettingsRead::Outcome::failed) {

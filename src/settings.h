@@ -57,8 +57,9 @@ private:
 };
 
 // What this run starts with: an option on the command line over the saved
-// setting, and the saved setting over the default (a window; subtitles off,
-// but on without sound unless the command line says otherwise).
+// setting, and the saved setting over the default (a window; subtitles off).
+// Without sound the subtitles are on whatever was saved, unless the command
+// line says otherwise.
 struct RunSettings {
     bool full_screen = false;
     bool subtitles = false;

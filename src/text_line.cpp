@@ -1,31 +1,12 @@
 #include "text_line.h"
 
-#include <cstddef>
-#include <cstring>
+#include "pixels.h"
+
 #include <optional>
 
 namespace brimvale {
 
 namespace {
-
-// Whether `line` has a pixel that shows.
-bool has_ink(SDL_Surface* line) {
-    SDL_LockSurface(line);
-    bool ink = false;
-    for (int y = 0; y < line->h && !ink; ++y) {
-        const auto* row = static_cast<const Uint8*>(line->pixels) + static_cast<std::ptrdiff_t>(y) * line->pitch;
-        for (int x = 0; x < line->w && !ink; ++x) {
-            Uint32 pixel = 0;
-            std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * line->format->BytesPerPixel,
-                        line->format->BytesPerPixel);
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(pixel, line->format, &r, &g, &b, &a);
-            ink = a != 0;
-        }
-    }
-    SDL_UnlockSurface(line);
-    return ink;
-}
 
 // Why a line of `needed` would not come out about as wide as its glyphs side
 // by side, or nothing. A font whose advance widths are zero (or missing)

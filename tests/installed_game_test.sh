@@ -9,12 +9,13 @@
 # must end the game with status 0. The launcher hands on its arguments, and
 # full screen is written to the settings file when it changes.
 #
-# Usage: installed_game_test.sh BUILD_DIRECTORY APP_ID
+# Usage: installed_game_test.sh BUILD_DIRECTORY APP_ID VERSION
 set -euo pipefail
 
-[[ $# -eq 2 ]] || { echo "usage: $0 BUILD_DIRECTORY APP_ID" >&2; exit 2; }
+[[ $# -eq 3 ]] || { echo "usage: $0 BUILD_DIRECTORY APP_ID VERSION" >&2; exit 2; }
 build="$(realpath "$1")"
 id=$2
+release=$3
 here="$(cd "$(dirname "$0")" && pwd)"
 shots="$(mktemp -d "${TMPDIR:-/tmp}/brimvale-installed.XXXXXX")"
 source "$here/xvfb.sh"
@@ -53,7 +54,7 @@ fi
 
 # --- The launcher hands its arguments on.
 version="$("$usr/games/brimvale" --version)" || fail "the installed game's --version failed"
-[[ "$version" == "brimvale 1.0.0" ]] || fail "the installed game's --version said \"$version\""
+[[ "$version" == "brimvale $release" ]] || fail "the installed game's --version said \"$version\""
 
 # --- A missing data file: the same message and status as in a checkout.
 empty="$shots/empty"

@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "pixels.h"
+
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -27,7 +29,13 @@ int FakeRandom::uniform(int lo, int hi) {
 platform::Sound FakeSoundPlayer::load(const std::string& path) {
     if (!std::filesystem::is_regular_file(path)) throw FatalError("cannot load sound " + path + ": no such file");
     loaded.push_back(path);
-    return platform::Sound(path, nullptr, platform::wav_duration_ms(path).value_or(0));
+    // As long as the game's own silent player finds the line lasts.
+    std::uint32_t duration_ms = 0;
+    try {
+        duration_ms = platform::silent_player().load(path).duration_ms();
+    } catch (const FatalError&) {
+    }
+    return platform::Sound(path, nullptr, duration_ms);
 }
 
 SdlWithWindow::SdlWithWindow() : display(1000, 992, "test") {}
@@ -37,13 +45,7 @@ Uint32 raw_pixel_at(SDL_Surface* surface, int x, int y) {
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") outside " << surface->w << " by " << surface->h;
         return 0;
     }
-    Uint32 value = 0;
-    SDL_LockSurface(surface);
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-    std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel,
-                surface->format->BytesPerPixel);
-    SDL_UnlockSurface(surface);
-    return value;
+    return read_pixel(surface, x, y);
 }
 
 Colour pixel_at(SDL_Surface* surface, int x, int y) {

@@ -4,6 +4,7 @@
 // hear go wrong: a key colour leaking into a drawing, a goat that does not
 // walk, a digit the font cannot show, a voice line that clips or is silent.
 #include "counting_objects.h"
+#include "pixels.h"
 #include "subtitles.h"
 #include "support.h"
 
@@ -163,13 +164,6 @@ TEST_F(DataFiles, GoatSheetGivesSixteenWalkingFramesOnBlack) {
     }
 }
 
-bool has_ink(SDL_Surface* text) {
-    for (int y = 0; y < text->h; ++y)
-        for (int x = 0; x < text->w; ++x)
-            if (alpha_at(text, x, y) > 128) return true;
-    return false;
-}
-
 TEST_F(DataFiles, FontShowsTheTitleAndEveryDigitAtBothSizes) {
     // The full-width digits come from input methods that type East Asian forms.
     const std::u32string digits = U"0123456789\uFF10\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17\uFF18\uFF19";
@@ -181,7 +175,7 @@ TEST_F(DataFiles, FontShowsTheTitleAndEveryDigitAtBothSizes) {
         for (const char* text : {"0123456789", "\xEF\xBC\x97", "Orvandel", "How many goats are there?"}) {
             SurfacePtr rendered(TTF_RenderUTF8_Blended(font.get(), text, SDL_Color{0, 0, 0, 255}));
             ASSERT_NE(rendered, nullptr) << text;
-            EXPECT_TRUE(has_ink(rendered.get())) << text;
+            EXPECT_TRUE(has_ink(rendered.get(), 128)) << text;
         }
     }
     std::ifstream licence("assets/Minecraft.ttf.LICENSE");

@@ -98,6 +98,12 @@ void expect_reason(const std::optional<std::string>& problem, const char* reason
 
 // ---- Voice lines ------------------------------------------------------------------
 
+// Why the game refuses a voice line's file of `bytes`, or nothing.
+std::optional<std::string> voice_line_problem(const std::string& bytes) {
+    const TempFile file(bytes, ".wav");
+    return platform::read_voice_line(file.path).problem;
+}
+
 TEST(VoiceLines, OnlyPlayableWavsOfAVoiceLinesLengthPass) {
     struct Case {
         const char* what;
@@ -134,7 +140,7 @@ TEST(VoiceLines, OnlyPlayableWavsOfAVoiceLinesLengthPass) {
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.what);
-        expect_reason(platform::voice_line_problem(bytes_of(c.bytes)), c.reason);
+        expect_reason(voice_line_problem(c.bytes), c.reason);
     }
 }
 
@@ -158,7 +164,7 @@ TEST(VoiceLines, ALargeFileIsJudgedFromItsStartAndThenAsAWhole) {
 // take more than 64 MB once decoded is refused though it lasts under a minute.
 TEST(VoiceLines, TooManySamplesOnceDecodedAreRefused) {
     const std::string line = wav({.tag = 0x11, .channels = 2, .rate = 1'000'000, .bits = 4}, 17 << 20);
-    expect_reason(platform::voice_line_problem(bytes_of(line)), "68 MB once decoded");
+    expect_reason(voice_line_problem(line), "68 MB once decoded");
 }
 
 // The game's own lines all pass, and the longest stays well within the limit.

@@ -90,12 +90,12 @@ TEST_F(GameTest, FirstPresentShowsOnlyTheGreenField) {
 TEST_F(GameTest, StaticSceneLayers) {
     Game game(true);
     game.frame({});
-    SDL_Surface* screen = game.screen.get();
+    SDL_Surface* screen = game.screen();
     // Grass where nothing else is drawn: left of the pen, and below it.
     EXPECT_EQ(pixel_at(screen, 20, 500), green);
     EXPECT_EQ(pixel_at(screen, 20, 980), green);
-    EXPECT_TRUE(drawn_at(screen, game.tree.get(), 200, 200));
-    EXPECT_TRUE(drawn_at(screen, game.vertical_fence.get(), 50, 50 + game.vertical_fence->h));
+    EXPECT_TRUE(drawn_at(screen, game.scene().pictures().tree.get(), 200, 200));
+    EXPECT_TRUE(drawn_at(screen, game.scene().pictures().vertical_fence.get(), 50, 50 + game.scene().pictures().vertical_fence->h));
 }
 
 // Every solid pixel of the rendered text shows in `colour` at the text's place.
@@ -116,9 +116,9 @@ bool text_drawn_at(SDL_Surface* screen, TTF_Font* font, const char* text, int at
 TEST_F(GameTest, TitleAndLabelInTheirPlaces) {
     Game game(true);
     game.frame({});
-    EXPECT_TRUE(text_drawn_at(game.screen.get(), game.font.get(), "Orvandel", 230, 1));
-    EXPECT_TRUE(text_drawn_at(game.screen.get(), game.font2.get(), "Vantorek", 905, 972));
-    EXPECT_FALSE(text_drawn_at(game.screen.get(), game.font2.get(), "Vantorek", 904, 972));
+    EXPECT_TRUE(text_drawn_at(game.screen(), game.scene().large_font(), "Orvandel", 230, 1));
+    EXPECT_TRUE(text_drawn_at(game.screen(), game.scene().small_font(), "Vantorek", 905, 972));
+    EXPECT_FALSE(text_drawn_at(game.screen(), game.scene().small_font(), "Vantorek", 904, 972));
 }
 
 // The fence tiles where the tiling rule puts them, with fixture tiles of known size.
@@ -130,10 +130,10 @@ TEST_F(GameTest, FenceTiling) {
     };
     for (const Case c : {Case{64, 50 + 11 * 64 + 63}, Case{62, 50 + 11 * 62 + 61}}) {
         Game game(true);
-        game.vertical_fence = solid(48, c.tile_height, post);
-        game.horizontal_fence = solid(40, 16, rail);
+        game.scene().pictures().vertical_fence = solid(48, c.tile_height, post);
+        game.scene().pictures().horizontal_fence = solid(40, 16, rail);
         game.frame({});
-        SDL_Surface* screen = game.screen.get();
+        SDL_Surface* screen = game.screen();
         SCOPED_TRACE(c.tile_height);
         // x = 92 lies in the 5-pixel gap between the first two horizontal tiles.
         EXPECT_EQ(pixel_at(screen, 92, c.last_row), post);
@@ -156,9 +156,9 @@ TEST_F(GameTest, EscapeOrCloseEndsTheLoopAfterThatFrameIsShown) {
         presented.clear();
         Game game(true, keep_copies());
         EXPECT_TRUE(game.frame({}));
-        EXPECT_TRUE(game.going);
+        EXPECT_TRUE(game.going());
         EXPECT_TRUE(game.frame(events));
-        EXPECT_FALSE(game.going);
+        EXPECT_FALSE(game.going());
         EXPECT_EQ(presented.size(), 3u);
     }
 }
@@ -177,22 +177,22 @@ TEST_F(GameTest, WithoutFontsTheWindowOpensAndStatusIsOne) {
 TEST_F(GameTest, StartsInTheModeAndWithTheSubtitlesThePlayerChose) {
     for (const bool sound : {false, true}) {
         Game game(true, {}, sound, {true, !sound});
-        EXPECT_TRUE(game.display->full_screen());
-        EXPECT_EQ(game.subtitles.on(), !sound);
+        EXPECT_TRUE(game.full_screen());
+        EXPECT_EQ(game.subtitles_on(), !sound);
     }
     Game game(true, {}, true, {});
-    EXPECT_FALSE(game.display->full_screen());
+    EXPECT_FALSE(game.full_screen());
 }
 
 TEST_F(GameTest, GoatPictureIsChosenOnceByChance) {
     fake.random.script({20, 0});  // the first turn's count, then the picture
     Game female(true);
-    EXPECT_EQ(female.goat, female.female_goat.get());
+    EXPECT_EQ(female.goat_picture(), female.scene().pictures().female_goat.get());
     for (int i = 0; i < 100; ++i) female.frame({});
-    EXPECT_EQ(female.goat, female.female_goat.get());
+    EXPECT_EQ(female.goat_picture(), female.scene().pictures().female_goat.get());
     fake.random.script({20, 1});
     Game male(true);
-    EXPECT_EQ(male.goat, male.male_goat.get());
+    EXPECT_EQ(male.goat_picture(), male.scene().pictures().male_goat.get());
 }
 
 // ---- Playing: scripted key presses on a fake clock with a seeded random source ----
@@ -217,7 +217,7 @@ protected:
         ask_picture_question = deadSheep = win = false;
         fake.random.script({first_count});
         game = std::make_unique<Game>(true, keep_copies());
-        SurfacePtr plain(SDL_ConvertSurface(game->errorScreen.get(), game->errorScreen->format, 0));
+        SurfacePtr plain(SDL_ConvertSurface(game->scene().pictures().error_overlay.get(), game->scene().pictures().error_overlay->format, 0));
         overlay_red = pixel_at(plain.get(), 250, 250);
     }
     void TearDown() override { ask_picture_question = deadSheep = win = false; }
@@ -236,7 +236,7 @@ protected:
     // A correct answer whose twist is `twist`: the two one-line lists are
     // picked from first, then the twist.
     void answer_correctly(Twist twist) {
-        type(platform::utf8_to_u32(std::to_string(game->currentLevel->get_amount_of_objects())));
+        type(platform::utf8_to_u32(std::to_string(game->level().get_amount_of_objects())));
         fake.random.script({0, 0, twist});
         frame({enter()});
     }
@@ -247,22 +247,22 @@ protected:
     bool played(const std::string& line) const {
         return std::find(fake.sound.played.begin(), fake.sound.played.end(), line) != fake.sound.played.end();
     }
-    SDL_Surface* screen() const { return game->screen.get(); }
+    SDL_Surface* screen() const { return game->screen(); }
     bool shows_prompt(const char* text) const { return text_drawn_at_centre(text, 496, {10, 10, 10}); }
     bool shows_question() const { return text_drawn_at_centre("How many goats are there?", 892, {10, 10, 10}); }
     bool text_drawn_at_centre(const char* text, int top, Colour colour) const {
         int w = 0, h = 0;
-        TTF_SizeUTF8(game->font.get(), text, &w, &h);
-        return text_drawn_at(screen(), game->font.get(), text, to_pixel(500 - w / 2.0), top, colour);
+        TTF_SizeUTF8(game->scene().large_font(), text, &w, &h);
+        return text_drawn_at(screen(), game->scene().large_font(), text, to_pixel(500 - w / 2.0), top, colour);
     }
     bool shows_countdown(const char* text, Colour colour) const {
         int w = 0, h = 0;
-        TTF_SizeUTF8(game->font.get(), text, &w, &h);
-        return text_drawn_at(screen(), game->font.get(), text, to_pixel(950 - w / 2.0), 0, colour);
+        TTF_SizeUTF8(game->scene().large_font(), text, &w, &h);
+        return text_drawn_at(screen(), game->scene().large_font(), text, to_pixel(950 - w / 2.0), 0, colour);
     }
     // A point on the red X that nothing but the countdown and the banner covers.
     bool shows_error_overlay() const { return pixel_at(screen(), 250, 250) == overlay_red; }
-    std::size_t herd_size() const { return game->allobjects->size(); }
+    std::size_t herd_size() const { return game->herd().size(); }
 
     std::unique_ptr<Game> game;
     Colour overlay_red;
@@ -270,7 +270,7 @@ protected:
 
 TEST_F(PlayTest, FirstFramesRunTheTurnWithTheFullCount) {
     EXPECT_EQ(game->play_state(), PlayState::running);
-    EXPECT_EQ(herd_size() + game->dyingSheepObjects->size(), static_cast<std::size_t>(first_count));
+    EXPECT_EQ(herd_size() + game->dying_goat().size(), static_cast<std::size_t>(first_count));
     frame();
     EXPECT_TRUE(shows_question());
     EXPECT_TRUE(shows_countdown("10", {0, 0, 0}));
@@ -280,26 +280,26 @@ TEST_F(PlayTest, FirstFramesRunTheTurnWithTheFullCount) {
 TEST_F(PlayTest, WrongAnswerShowsPromptAndOverlayFor181DrawnFrames) {
     answer(U"3");
     EXPECT_EQ(game->play_state(), PlayState::stopped);
-    EXPECT_EQ(game->currentLevel->answer, U"3");
+    EXPECT_EQ(game->level().answer, U"3");
     EXPECT_EQ(fake.sound.played.size(), 1u);
     // The frame of the answer already shows the reset prompt and the overlay,
     // and no longer the input field.
     EXPECT_TRUE(shows_error_overlay());
-    EXPECT_EQ(game->textinput->value(), U"");
+    EXPECT_EQ(game->typed_answer(), U"");
     for (int drawn = 1; drawn < 181; ++drawn) {
         ASSERT_TRUE(shows_error_overlay()) << drawn;
         frame();
     }
     EXPECT_TRUE(shows_error_overlay());
-    EXPECT_EQ(game->errorScreenTimer, 181);
+    EXPECT_EQ(game->overlay_frames(), 181);
     frame();
     EXPECT_FALSE(shows_error_overlay());
     EXPECT_TRUE(shows_prompt("Press enter to reset"));
 
     next_turn(20);
-    EXPECT_EQ(game->errorScreenTimer, 0);
+    EXPECT_EQ(game->overlay_frames(), 0);
     EXPECT_EQ(game->play_state(), PlayState::running);
-    EXPECT_EQ(herd_size() + game->dyingSheepObjects->size(), 20u);
+    EXPECT_EQ(herd_size() + game->dying_goat().size(), 20u);
     EXPECT_TRUE(shows_question());
 }
 
@@ -329,7 +329,7 @@ TEST_F(PlayTest, TimeOutShowsARedZero) {
     EXPECT_TRUE(shows_countdown("5", {255, 0, 0}));
     fake.clock.seconds += 5;
     frame();
-    EXPECT_EQ(game->timer, 0);
+    EXPECT_EQ(game->countdown(), 0);
     EXPECT_EQ(game->play_state(), PlayState::stopped);
     EXPECT_TRUE(shows_countdown("0", {255, 0, 0}));
     EXPECT_TRUE(shows_error_overlay());
@@ -351,34 +351,34 @@ TEST_F(PlayTest, PictureQuestionWaitsForItsLineThenTakesYAndNInOneFrame) {
     const std::size_t shown = presented.size();
     EXPECT_FALSE(frame({key_y(), escape()}));
     EXPECT_EQ(presented.size(), shown);
-    EXPECT_TRUE(game->going);
+    EXPECT_TRUE(game->going());
     EXPECT_TRUE(ask_picture_question);
 
     fake.sound.playing = false;
     EXPECT_TRUE(frame({enter(), key_y(), key_n()}));
     EXPECT_FALSE(ask_picture_question);
-    EXPECT_TRUE(game->show_picture);
+    EXPECT_TRUE(game->shows_picture());
     EXPECT_EQ(herd_size(), herd + 2);
     EXPECT_TRUE(played("sounds/YES_PICTURE.wav"));
     EXPECT_TRUE(played("sounds/NO_PICTURE.wav"));
     EXPECT_EQ(game->play_state(), PlayState::stopped);
-    EXPECT_TRUE(drawn_at(screen(), game->goat, 300, 200, 496 - 200));  // above the prompt
+    EXPECT_TRUE(drawn_at(screen(), game->goat_picture(), 300, 200, 496 - 200));  // above the prompt
     EXPECT_FALSE(shows_error_overlay());
 
     next_turn(15);
-    EXPECT_FALSE(game->show_picture);
+    EXPECT_FALSE(game->shows_picture());
 }
 
 TEST_F(PlayTest, NoToThePictureBringsTheOverlay) {
     answer_correctly(picture);
     frame({key_n()});
-    EXPECT_FALSE(game->show_picture);
+    EXPECT_FALSE(game->shows_picture());
     EXPECT_TRUE(shows_error_overlay());
-    EXPECT_EQ(game->errorScreenTimer, 1);
+    EXPECT_EQ(game->overlay_frames(), 1);
 }
 
 TEST_F(PlayTest, DeadGoatLiesUpsideDownUntilTheNextTurn) {
-    const Goat dying = game->dyingSheepObjects->sprites().at(0);
+    const Goat dying = game->dying_goat().sprites().at(0);
     answer_correctly(dead_goat);
     EXPECT_TRUE(deadSheep);
     EXPECT_TRUE(played("sounds/DEAD_GOAT.wav"));
@@ -389,14 +389,14 @@ TEST_F(PlayTest, DeadGoatLiesUpsideDownUntilTheNextTurn) {
 
     next_turn(15);
     EXPECT_FALSE(deadSheep);
-    EXPECT_FALSE(game->dyingSheepObjects->sprites().at(0)->isFlipped);
+    EXPECT_FALSE(game->dying_goat().sprites().at(0)->isFlipped);
 }
 
 TEST_F(PlayTest, CorrectAnswerMayBringOneMoreGoat) {
     const std::size_t herd = herd_size();
     answer_correctly(extra_goat);
     EXPECT_EQ(herd_size(), herd + 1);
-    EXPECT_EQ(game->currentLevel->number_correct, 1);
+    EXPECT_EQ(game->level().number_correct, 1);
     EXPECT_EQ(game->play_state(), PlayState::stopped);
     EXPECT_TRUE(shows_error_overlay());
 }
@@ -409,7 +409,7 @@ TEST_F(PlayTest, FifthCorrectAnswerTurnsTheCountdownBinary) {
     }
     fake.clock.seconds += 3;
     answer_correctly(extra_goat);
-    EXPECT_EQ(game->currentLevel->number_correct, 5);
+    EXPECT_EQ(game->level().number_correct, 5);
     EXPECT_TRUE(shows_countdown("111", {0, 0, 0}));
     next_turn(16);
     fake.clock.seconds += 8;
@@ -423,9 +423,9 @@ TEST_F(PlayTest, TheSystemsRequestToEndIsObeyedWhileALineIsAwaited) {
     answer_correctly(picture);
     fake.sound.playing = true;
     EXPECT_FALSE(frame({escape(), QuitRequest{}}));
-    EXPECT_TRUE(game->going);
+    EXPECT_TRUE(game->going());
     EXPECT_FALSE(frame({key_y(), TerminateRequest{}}));
-    EXPECT_FALSE(game->going);
+    EXPECT_FALSE(game->going());
     EXPECT_TRUE(ask_picture_question) << "the y before it was lost with the frame";
 }
 
@@ -438,41 +438,41 @@ TEST_F(PlayTest, BinaryAnswerWinsAndEveryGoatFallsOnceTheLineHasEnded) {
 
     fake.sound.playing = true;
     EXPECT_FALSE(frame({escape(), QuitRequest{}}));
-    EXPECT_TRUE(game->going);
+    EXPECT_TRUE(game->going());
 
     fake.sound.playing = false;
     EXPECT_TRUE(frame({enter()}));
     EXPECT_EQ(game->play_state(), PlayState::won);
-    for (const Goat& goat : game->allobjects->sprites()) EXPECT_TRUE(goat->isFlipped);
-    EXPECT_TRUE(game->dyingSheepObjects->sprites().at(0)->isFlipped);
+    for (const Goat& goat : game->herd().sprites()) EXPECT_TRUE(goat->isFlipped);
+    EXPECT_TRUE(game->dying_goat().sprites().at(0)->isFlipped);
     EXPECT_TRUE(shows_countdown("10", {0, 0, 0}));
     frame({escape()});
-    EXPECT_FALSE(game->going);
+    EXPECT_FALSE(game->going());
 }
 
 TEST_F(PlayTest, TwoEntersInOneRunningFrameJudgeTheSecondAsEmpty) {
     type(U"99");
     frame({enter(), enter()});
-    EXPECT_EQ(game->currentLevel->number_incorrect, 2);
-    EXPECT_EQ(game->currentLevel->answer, U"");
+    EXPECT_EQ(game->level().number_incorrect, 2);
+    EXPECT_EQ(game->level().answer, U"");
     EXPECT_EQ(fake.sound.played.size(), 2u);
 }
 
 TEST_F(PlayTest, KeysOfTheSubmittingFrameAreLostAndTheResetFrameTypesIntoTheNewTurn) {
     type(U"1");
     frame({typed(U'7'), enter(), typed(U'8')});
-    EXPECT_EQ(game->currentLevel->answer, U"1");
-    EXPECT_EQ(game->textinput->value(), U"");
+    EXPECT_EQ(game->level().answer, U"1");
+    EXPECT_EQ(game->typed_answer(), U"");
     fake.random.script({16});
     frame({enter(), typed(U'4')});
-    EXPECT_EQ(game->textinput->value(), U"4");
+    EXPECT_EQ(game->typed_answer(), U"4");
 }
 
 TEST_F(PlayTest, KeypadEnterDoesNotSubmit) {
     type(U"17");
     frame({KeyPress{Key::keypad_enter, "keypad enter", {}}});
     EXPECT_EQ(game->play_state(), PlayState::running);
-    EXPECT_EQ(game->textinput->value(), U"17");
+    EXPECT_EQ(game->typed_answer(), U"17");
 }
 
 // F11 and Alt with either Enter switch between window and full screen in every
@@ -483,24 +483,24 @@ TEST_F(PlayTest, FullScreenKeysToggleInEveryStateAndReachNothingElse) {
     const Event alt_keypad_enter = KeyPress{Key::keypad_enter, "keypad enter", {}, true};
     type(U"12");
     frame({f11()});
-    EXPECT_TRUE(game->display->full_screen());
+    EXPECT_TRUE(game->full_screen());
     frame({alt_enter});
-    EXPECT_FALSE(game->display->full_screen());
+    EXPECT_FALSE(game->full_screen());
     frame({alt_keypad_enter, typed(U'3')});
-    EXPECT_TRUE(game->display->full_screen());
+    EXPECT_TRUE(game->full_screen());
     EXPECT_EQ(game->play_state(), PlayState::running);
-    EXPECT_EQ(game->textinput->value(), U"123");
+    EXPECT_EQ(game->typed_answer(), U"123");
 
     frame({enter()});
     frame({alt_enter});
     EXPECT_EQ(game->play_state(), PlayState::stopped);
-    EXPECT_FALSE(game->display->full_screen());
+    EXPECT_FALSE(game->full_screen());
 
     next_turn(first_count);
     answer_correctly(picture);
     fake.sound.playing = true;
     EXPECT_FALSE(frame({f11()}));
-    EXPECT_TRUE(game->display->full_screen());
+    EXPECT_TRUE(game->full_screen());
     EXPECT_EQ(game->play_state(), PlayState::picture_question);
 }
 
@@ -527,7 +527,7 @@ TEST_F(PlayTest, ASkippedFrameShowsTheLastFrameAgainWhenTheWindowChanged) {
 // What the player switches is told at once, as it now is, to be remembered.
 TEST_F(PlayTest, SwitchingFullScreenOrSubtitlesTellsTheNewState) {
     std::vector<std::pair<Setting, bool>> told;
-    game->on_choice = [&told](Setting setting, bool value) { told.emplace_back(setting, value); };
+    game->on_choice([&told](Setting setting, bool value) { told.emplace_back(setting, value); });
     frame({f11()});
     frame({f1(), typed(U'4')});
     frame({f11(), f1()});
@@ -541,7 +541,7 @@ TEST_F(PlayTest, TwoEntersInOneStoppedFrameKeepTheSecondHerd) {
     fake.random.script({16});
     frame({enter(), enter()});
     EXPECT_EQ(game->play_state(), PlayState::running);
-    EXPECT_EQ(herd_size() + 1, static_cast<std::size_t>(game->currentLevel->get_amount_of_objects()));
+    EXPECT_EQ(herd_size() + 1, static_cast<std::size_t>(game->level().get_amount_of_objects()));
 }
 
 TEST_F(PlayTest, InputFieldShowsAtMost300PixelsOfText) {
@@ -559,8 +559,8 @@ TEST_F(PlayTest, InputFieldShowsAtMost300PixelsOfText) {
 
 TEST_F(PlayTest, YAndNWhileTheTurnRunsAreTyped) {
     frame({key_y(), key_n()});
-    EXPECT_EQ(game->textinput->value(), U"yn");
-    EXPECT_FALSE(game->show_picture);
+    EXPECT_EQ(game->typed_answer(), U"yn");
+    EXPECT_FALSE(game->shows_picture());
 }
 
 // ---- Subtitles ----
@@ -583,13 +583,13 @@ protected:
     // rail ends at 826) and the question (892), if it does.
     std::optional<int> subtitle_top(const char* text) const {
         int w = 0, h = 0;
-        TTF_Font* font = game->subtitle_view->font();
+        TTF_Font* font = game->scene().subtitle_font();
         TTF_SizeUTF8(font, text, &w, &h);
         for (int top = 826; top + h <= 892; ++top)
             if (text_drawn_at(screen(), font, text, (screen_width - w) / 2, top, {10, 10, 10})) return top;
         return std::nullopt;
     }
-    static std::uint32_t duration_of(const char* line) { return platform::wav_duration_ms(line).value(); }
+    static std::uint32_t duration_of(const char* line) { return platform::silent_player().load(line).duration_ms(); }
 
     static constexpr const char* society = "And people like you are part of society.";
 };
@@ -636,8 +636,8 @@ TEST_F(SubtitleTest, WithSoundF1SwitchesThemOnAndOffAndTypesNothing) {
 
     next_turn(16);
     frame({typed(U'1'), f1(), typed(U'2')});
-    EXPECT_EQ(game->textinput->value(), U"12");
-    EXPECT_TRUE(game->subtitles.on());
+    EXPECT_EQ(game->typed_answer(), U"12");
+    EXPECT_TRUE(game->subtitles_on());
 }
 
 }  // namespace
@@ -713,7 +713,7 @@ TEST(Program, CommandLineAnswersOrRefusesBeforeAnyWindowOpens) {
     EXPECT_EQ(help.err, "");
     const ProgramRun version = run_game_in(dir, environment, "--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "brimvale 1.0.0\n");
+    EXPECT_EQ(version.out, "brimvale " BRIMVALE_VERSION "\n");
     for (const auto& [arguments, problem] : {std::pair{"--fullscreen --bogus", "unknown option '--bogus'"},
                                              std::pair{"--window 12", "unexpected argument '12'"}}) {
         const ProgramRun wrong = run_game_in(dir, environment, arguments);
@@ -727,8 +727,8 @@ TEST(Program, CommandLineAnswersOrRefusesBeforeAnyWindowOpens) {
 
 // The window icon is the one picture the game can do without. Here the game
 // is a copy whose pictures lack it: it says so in one line on standard error,
-// naming the file, and plays on until SIGTERM (which SDL turns into a close
-// request) ends it with status 0.
+// naming the file, and plays on until SIGTERM (which the game's own signal
+// handling turns into its request to end) ends it with status 0.
 TEST(Program, WithoutItsIconTheGameSaysSoOnceAndPlays) {
     const auto dir = std::filesystem::temp_directory_path() / ("brimvale-no-icon-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
@@ -788,8 +788,8 @@ TEST_F(EdgeCaseTest, EnterInTheFrameTheCountdownRunsOutIsJudgedAfterTheTimeOut) 
     fake.clock.seconds += 10;
     fake.random.script({0, 0});  // the first line of each list
     frame({enter()});
-    EXPECT_EQ(game->currentLevel->number_incorrect, 2);
-    EXPECT_EQ(game->currentLevel->answer, U"3");
+    EXPECT_EQ(game->level().number_incorrect, 2);
+    EXPECT_EQ(game->level().answer, U"3");
     EXPECT_EQ(fake.sound.played,
               (std::vector<std::string>{"sounds/YOUR_MUM_IS_SO_SLOW.wav", "sounds/UH_YOU_SUCK.wav"}));
 }
@@ -833,7 +833,7 @@ TEST_F(EdgeCaseTest, YAndNInTheStoppedOrWonStateDoNothing) {
     frame({key_y(), key_n()});
     EXPECT_EQ(herd_size(), herd);
     EXPECT_EQ(fake.sound.played.size(), lines);
-    EXPECT_FALSE(game->show_picture);
+    EXPECT_FALSE(game->shows_picture());
     EXPECT_EQ(game->play_state(), PlayState::stopped);
 
     next_turn(17);
@@ -843,19 +843,19 @@ TEST_F(EdgeCaseTest, YAndNInTheStoppedOrWonStateDoNothing) {
     EXPECT_EQ(herd_size(), 16u);
     EXPECT_FALSE(played("sounds/YES_PICTURE.wav"));
     EXPECT_FALSE(played("sounds/NO_PICTURE.wav"));
-    EXPECT_FALSE(game->show_picture);
+    EXPECT_FALSE(game->shows_picture());
 }
 
 TEST_F(EdgeCaseTest, CountdownBannerTitleAndLabelLieOverTheErrorOverlay) {
     // An overlay that covers the whole frame, so that whatever lies under it is hidden.
-    game->errorScreen = solid(screen_width, screen_height, overlay_red);
+    game->scene().pictures().error_overlay = solid(screen_width, screen_height, overlay_red);
     answer(U"3");
     ASSERT_TRUE(shows_error_overlay());
     EXPECT_TRUE(shows_countdown("10", {0, 0, 0}));
-    EXPECT_TRUE(text_drawn_at(screen(), game->font.get(), "Orvandel", 230, 1));
-    EXPECT_TRUE(text_drawn_at(screen(), game->font2.get(), "Vantorek", 905, 972));
+    EXPECT_TRUE(text_drawn_at(screen(), game->scene().large_font(), "Orvandel", 230, 1));
+    EXPECT_TRUE(text_drawn_at(screen(), game->scene().small_font(), "Vantorek", 905, 972));
     // The banner's body, away from the title's letters.
-    SurfacePtr plain(SDL_ConvertSurface(game->banner.get(), game->banner->format, 0));
+    SurfacePtr plain(SDL_ConvertSurface(game->scene().pictures().banner.get(), game->scene().pictures().banner->format, 0));
     const int x = plain->w - 20, y = plain->h / 2;
     EXPECT_EQ(pixel_at(screen(), 200 + x, y), pixel_at(plain.get(), x, y));
 }
@@ -866,7 +866,7 @@ TEST_F(EdgeCaseTest, TwoYPressesInOnePictureQuestionFrameAnswerTwice) {
     frame({key_y(), key_y()});
     EXPECT_EQ(herd_size(), herd + 2);
     EXPECT_EQ(std::count(fake.sound.played.begin(), fake.sound.played.end(), "sounds/YES_PICTURE.wav"), 2);
-    EXPECT_TRUE(game->show_picture);
+    EXPECT_TRUE(game->shows_picture());
 }
 
 // The field, and with it the cursor bar that a key press shows, is gone from

@@ -1,4 +1,5 @@
 #include "platform.h"
+#include "platform/display_desktop.h"
 #include "support.h"
 
 #include <SDL.h>
@@ -312,12 +313,11 @@ TEST_F(MixerTest, MoreChannelsOpenWhenAllAreBusyAndOnlyThen) {
 // (which converts the line to the device's rate) and the silent player agree on
 // how long a line lasts, and both note each line they start.
 TEST_F(MixerTest, MixerAndSilentPlayerKnowHowLongALineLastsAndNoteItsStart) {
-    const auto from_file = platform::wav_duration_ms("sounds/SO_CLOSE.wav");
-    ASSERT_TRUE(from_file);
-    EXPECT_NEAR(*from_file, 1900, 1);  // 1.9 s of samples at 22050 Hz
+    const std::uint32_t from_file = platform::silent_player().load("sounds/SO_CLOSE.wav").duration_ms();
+    EXPECT_NEAR(from_file, 1900, 1);  // 1.9 s of samples at 22050 Hz
     for (platform::SoundPlayer* player : {&platform::sound(), &platform::silent_player()}) {
         const platform::Sound line = player->load("sounds/SO_CLOSE.wav");
-        EXPECT_NEAR(line.duration_ms(), *from_file, 1);
+        EXPECT_NEAR(line.duration_ms(), from_file, 1);
         const auto before = player->latest_start().number;
         player->play(line);
         player->play(line);

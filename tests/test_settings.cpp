@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace brimvale;
@@ -259,6 +260,32 @@ TEST_F(SettingsFileTest, AStaleTemporaryFileIsReplacedByTheNextSave) {
     EXPECT_EQ(errors.str(), "");
 }
 
+// Two games saving at the same moment take turns: each one's last switch is
+// in the file, neither reports a failure, and no temporary file is left.
+TEST_F(SettingsFileTest, TwoGamesSavingAtOnceKeepBothSwitches) {
+    write("");
+    const auto keep_switching = [](Setting setting) {
+        std::ostringstream child_errors;
+        SettingsFile settings(child_errors);
+        for (int i = 0; i < 200; ++i) settings.save(setting, i % 2 == 1);
+        ::_exit(child_errors.str().empty() ? 0 : 1);
+    };
+    std::vector<pid_t> games;
+    for (Setting setting : {Setting::full_screen, Setting::subtitles}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) keep_switching(setting);
+        games.push_back(pid);
+    }
+    for (pid_t pid : games) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(SettingsFile(errors).saved(), (Settings{true, true})) << read();
+    EXPECT_EQ(directory(), std::vector<std::filesystem::path>{"settings.ini"});
+}
+
 // A settings file kept elsewhere and linked in stays a link; its permissions stay too.
 TEST_F(SettingsFileTest, ALinkedFileIsWrittenWhereItPointsWithItsPermissions) {
     const auto elsewhere = config / "dotfiles" / "brimvale.ini";
@@ -337,7 +364,7 @@ TEST(CommandLine, ALongArgumentIsCutToALine) {
 TEST(CommandLine, UsageNamesEveryOptionAndTheVersionIsTheProjects) {
     for (const char* option : {"--help", "--version", "--fullscreen", "--window", "--subtitles", "--no-subtitles"})
         EXPECT_NE(usage().find(option), std::string::npos) << option;
-    EXPECT_EQ(version_line(), "brimvale 1.0.0");
+    EXPECT_EQ(version_line(), "brimvale " BRIMVALE_VERSION);
 }
 
 }  // namespace

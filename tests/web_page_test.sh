@@ -10,7 +10,7 @@ set -euo pipefail
 root="$(realpath "$1")"
 page="$root/build-web/bin"
 skip() { echo "skipped: $*"; exit 77; }
-[[ -f "$page/index.html" && -f "$page/brimvale.wasm" ]] || skip "no web build in $page (scripts/web --build-only makes one)"
+[[ -f "$page/index.html" && -f "$page/sw.js" ]] || skip "no web build in $page (scripts/web --build-only makes one)"
 command -v node >/dev/null && command -v npm >/dev/null || skip "node and npm are missing"
 [[ -x "${CHROMIUM:-/usr/bin/chromium}" ]] || skip "chromium is missing (apt-get install chromium)"
 

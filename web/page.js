@@ -14,6 +14,7 @@ var brimvalePage = (function () {
   var action = document.getElementById('action');
   var status = document.getElementById('status');
   var again = document.getElementById('again');
+  var progressBar = document.getElementById('progress');
 
   var output = [];           // the program's latest lines, for the message when it fails
   var playerStarted = false; // the first click or key has come
@@ -149,12 +150,6 @@ var brimvalePage = (function () {
       note(line);
       console.error(line);
     },
-    // Emscripten's progress lines, such as "Downloading data... (1200/3400)".
-    setStatus: function (text) {
-      if (ended) return;
-      var counts = /\((\d+)\/(\d+)\)/.exec(text);
-      status.textContent = counts ? 'Loaded ' + Math.floor(100 * counts[1] / counts[2]) + '%' : '';
-    },
     onExit: finish,
     onAbort: failed,
     toggleFullScreen: toggleFullScreen,
@@ -170,9 +165,25 @@ var brimvalePage = (function () {
   document.addEventListener('click', start);
   again.addEventListener('click', function () { window.location.reload(); });
 
+  // What loader.js tells of the download.
   return {
-    failedToLoad: function () {
-      failed('brimvale.js could not be loaded');
+    progress: function (fraction) {
+      if (ended) return;
+      progressBar.value = fraction;
+      // Written only when the figure changes: a screen reader reads out every change.
+      var text = 'Loading… ' + Math.floor(100 * fraction) + '%';
+      if (status.textContent !== text) status.textContent = text;
+    },
+    loaded: function () {
+      if (ended) return;
+      progressBar.hidden = true;
+      status.textContent = '';
+    },
+    loadFailed: function (text, more) {
+      if (ended) return;
+      ended = true;
+      progressBar.hidden = true;
+      show('The game could not be loaded', text, more);
     },
   };
 })();

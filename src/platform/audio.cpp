@@ -13,8 +13,6 @@ namespace brimvale::platform {
 
 namespace {
 
-SoundPlayer* open_mixer_player = nullptr;
-
 // Whole milliseconds that `bytes` of samples in `format` play for.
 std::uint32_t duration_ms(Uint32 bytes, SDL_AudioFormat format, int channels, int frequency) {
     const std::uint64_t bytes_per_second = static_cast<std::uint64_t>(SDL_AUDIO_BITSIZE(format) / 8) *
@@ -63,11 +61,9 @@ class MixerPlayer final : public SoundPlayer {
 public:
     MixerPlayer() {
         Mix_AllocateChannels(16);
-        open_mixer_player = this;
     }
 
     ~MixerPlayer() override {
-        open_mixer_player = nullptr;
         Mix_HaltChannel(-1);
         playing_.clear();
         Mix_CloseAudio();
@@ -117,15 +113,6 @@ private:
 
 }  // namespace
 
-std::optional<std::uint32_t> wav_duration_ms(const std::string& path) {
-    const FileContents file = read_voice_line(path);
-    if (file.problem) {
-        SDL_SetError("%s", file.problem->c_str());
-        return std::nullopt;
-    }
-    return wav_bytes_duration_ms(file.bytes);
-}
-
 SoundPlayer& silent_player() {
     static SilentPlayer player;
     return player;
@@ -135,7 +122,5 @@ std::unique_ptr<SoundPlayer> open_mixer() {
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return nullptr;
     return std::make_unique<MixerPlayer>();
 }
-
-SoundPlayer& device_player() { return open_mixer_player ? *open_mixer_player : silent_player(); }
 
 }  // namespace brimvale::platform

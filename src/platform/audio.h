@@ -1,12 +1,11 @@
-// Sound: a voice line in memory, the players that play it (SDL_mixer's while
-// the mixer is open, and a silent one that stands in for it when sound is
-// unavailable), and the device's own player. The game reaches the player
-// through platform::sound() (seams.h), where tests put their own.
+// Sound: a voice line in memory, and the players that play it: SDL_mixer's
+// while the mixer is open, and a silent one that stands in for it when sound
+// is unavailable. The game reaches the player through platform::sound()
+// (seams.h), where the libraries put the mixer's and tests put their own.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace brimvale::platform {
@@ -60,21 +59,13 @@ private:
     StartedLine latest_start_;
 };
 
-// How long a WAV file plays, in milliseconds; nothing when it cannot be read
-// (SDL_GetError() then says why).
-std::optional<std::uint32_t> wav_duration_ms(const std::string& path);
-
 // Nothing is heard and nothing is ever busy, but a voice line that cannot be
 // read still fails where it would with sound, so a broken install shows up the
 // same way.
 SoundPlayer& silent_player();
 
-// Opens the mixer; null when no audio device could be opened. While it lives
-// its player is the device's; destroying it halts every channel and closes the
-// mixer again.
+// Opens the mixer; null when no audio device could be opened. Destroying it
+// halts every channel and closes the mixer again.
 std::unique_ptr<SoundPlayer> open_mixer();
-
-// The mixer's player while the mixer is open, else the silent one.
-SoundPlayer& device_player();
 
 }  // namespace brimvale::platform

@@ -1,6 +1,6 @@
 #include "platform/data_files.h"
 
-#include "platform/file_access.h"
+#include "platform/file_reading.h"
 #include "platform/text.h"
 #include "types.h"
 
@@ -42,12 +42,41 @@ bool starts_with(Bytes bytes, std::size_t offset, std::string_view expected) {
 
 std::string megabytes(std::uintmax_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
 
+// The system's reason, as a phrase: "permission denied", "file name too long".
+std::string reason_of(int error) {
+    if (error == ENOENT) return "the file does not exist";
+    std::string text = std::error_code(error, std::generic_category()).message();
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+std::string kind_of_file(FileKind kind) {
+    switch (kind) {
+    case FileKind::directory: return "a directory";
+    case FileKind::named_pipe: return "a named pipe";
+    case FileKind::socket: return "a socket";
+    case FileKind::character_device: return "a character device";
+    case FileKind::block_device: return "a block device";
+    case FileKind::regular:
+    case FileKind::other: break;
+    }
+    return "something else";
+}
+
 // Opens `path` for reading when it is a regular file of 1 to `byte_limit`
-// bytes (open_regular_file), and gives its size. Symbolic links are followed,
-// so an installed game's linked files still work.
+// bytes, and gives its size. Anything else is refused before it is opened
+// (opening some devices does something), and the opening does not block, so
+// that a named pipe put there since cannot wait for a writer that never comes;
+// what was opened is judged again. Symbolic links are followed, so an
+// installed game's linked files still work.
 std::optional<std::string> open_regular(const std::filesystem::path& path, std::uintmax_t byte_limit,
                                         std::string_view kind, FileDescriptor& file, std::uintmax_t& bytes) {
-    if (auto problem = open_regular_file(path, file, bytes)) return problem;
+    FileStatus status;
+    if (const int error = file_status(path, status)) return reason_of(error);
+    if (status.kind != FileKind::regular) return "it is " + kind_of_file(status.kind) + ", not a regular file";
+    if (const int error = open_without_blocking(path, file, status)) return reason_of(error);
+    if (status.kind != FileKind::regular) return "it is " + kind_of_file(status.kind) + ", not a regular file";
+    bytes = status.bytes;
     if (bytes == 0) return "the file is empty";
     if (bytes > byte_limit)
         return "the file holds " + std::to_string(bytes) + " bytes, more than the " + megabytes(byte_limit) + " " +
@@ -100,6 +129,18 @@ constexpr Signature signatures[] = {
     {0, "wOFF"sv, "a WOFF font"},
     {0, "wOF2"sv, "a WOFF2 font"},
 };
+
+// What `bytes` look like, by the signatures of common picture, sound and font
+// formats ("an Ogg stream", "a JPEG picture"), or nothing when unknown.
+std::optional<std::string_view> what_the_bytes_are(Bytes bytes) {
+    for (const Signature& signature : signatures)
+        if (starts_with(bytes, signature.offset, signature.bytes)) return signature.name;
+    // Those without a fixed signature: an MP3 frame's sync bits, a PNM's "P1" to "P7".
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0) return "an MP3 file";
+    if (bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '7' && std::isspace(bytes[2]))
+        return "a PNM picture";
+    return std::nullopt;
+}
 
 // "it is an Ogg stream, not a WAV file", or without a guess "it is not a WAV file".
 std::string not_the_format(Bytes bytes, std::string_view wanted) {
@@ -237,26 +278,15 @@ Bytes as_bytes(const std::string& bytes) {
 }
 
 // The whole content of the open `file`, found `bytes` long when it was
-// opened. A file that has grown since is read on, up to one byte past its limit.
-FileContents read_whole(const FileDescriptor& file, std::uintmax_t bytes, std::uintmax_t byte_limit,
-                        std::string_view kind) {
-    std::string data(static_cast<std::size_t>(bytes), '\0');
-    std::size_t have = 0;
-    std::array<char, 4096> more{};
-    for (;;) {
-        const bool grown = have == data.size();
-        const long long got = grown ? read_at(file, more.data(), more.size(), have)
-                                    : read_at(file, data.data() + have, data.size() - have, have);
-        if (got < 0) return {{}, "cannot read it: " + reason_of(errno)};
-        if (got == 0) break;
-        if (grown) data.append(more.data(), static_cast<std::size_t>(got));
-        have += static_cast<std::size_t>(got);
-        if (have > byte_limit)
-            return {{}, "the file holds more than the " + megabytes(byte_limit) + " " + std::string(kind) + " may"};
-    }
-    data.resize(have);
-    if (have == 0) return {{}, "the file is empty"};
-    return {std::move(data), std::nullopt};
+// opened, or why it cannot be used.
+FileContents read_contents(const FileDescriptor& file, std::uintmax_t bytes, std::uintmax_t byte_limit,
+                           std::string_view kind) {
+    WholeFile whole = read_whole(file, bytes, byte_limit);
+    if (whole.error != 0) return {{}, "cannot read it: " + reason_of(whole.error)};
+    if (whole.over_limit)
+        return {{}, "the file holds more than the " + megabytes(byte_limit) + " " + std::string(kind) + " may"};
+    if (whole.bytes.empty()) return {{}, "the file is empty"};
+    return {std::move(whole.bytes), std::nullopt};
 }
 
 // How much of a file is judged before the rest is read: every header the
@@ -275,27 +305,17 @@ FileContents read_checked(const std::filesystem::path& path, std::uintmax_t byte
     if (auto problem = open_regular(path, byte_limit, kind, file, bytes)) return {{}, problem};
     if (bytes > head_bytes) {
         std::array<unsigned char, head_bytes> head;
-        const long long got = read_at(file, head.data(), head.size(), 0);
-        if (got < 0) return {{}, "cannot read it: " + reason_of(errno)};
-        if (auto problem = check(Bytes(head.data(), static_cast<std::size_t>(got)), bytes)) return {{}, problem};
+        const auto got = read_start(file, head);
+        if (!got) return {{}, "cannot read it: " + reason_of(errno)};
+        if (auto problem = check(Bytes(head.data(), *got), bytes)) return {{}, problem};
     }
-    FileContents contents = read_whole(file, bytes, byte_limit, kind);
+    FileContents contents = read_contents(file, bytes, byte_limit, kind);
     if (!contents.problem) contents.problem = check(as_bytes(contents.bytes), contents.bytes.size());
     if (contents.problem) contents.bytes.clear();
     return contents;
 }
 
 }  // namespace
-
-std::optional<std::string_view> what_the_bytes_are(std::span<const unsigned char> bytes) {
-    for (const Signature& signature : signatures)
-        if (starts_with(bytes, signature.offset, signature.bytes)) return signature.name;
-    // Those without a fixed signature: an MP3 frame's sync bits, a PNM's "P1" to "P7".
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0) return "an MP3 file";
-    if (bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '7' && std::isspace(bytes[2]))
-        return "a PNM picture";
-    return std::nullopt;
-}
 
 std::optional<std::string> scaled_size_problem(double width, double height) {
     if (width <= DataLimits::scaled_picture_side && height <= DataLimits::scaled_picture_side) return std::nullopt;
@@ -325,10 +345,6 @@ std::optional<std::string> font_problem(std::span<const unsigned char> head) {
     return not_the_format(head, "a TrueType font");
 }
 
-std::optional<std::string> voice_line_problem(std::span<const unsigned char> bytes) {
-    return wav_problem(bytes, bytes.size());
-}
-
 FileContents read_picture(const std::filesystem::path& path, double scale) {
     return read_checked(path, DataLimits::picture_bytes, "a picture",
                         [scale](Bytes bytes, std::uintmax_t) { return picture_problem(bytes, scale); });
@@ -348,11 +364,11 @@ OpenFile open_font_file(const std::filesystem::path& path) {
     std::uintmax_t bytes = 0;
     if (auto problem = open_regular(path, DataLimits::font_bytes, "a font", file, bytes)) return {nullptr, problem};
     std::array<unsigned char, 4> head{};
-    const long long got = read_at(file, head.data(), head.size(), 0);
-    if (got < 0) return {nullptr, "cannot read it: " + reason_of(errno)};
-    if (auto problem = font_problem(std::span(head.data(), static_cast<std::size_t>(got)))) return {nullptr, problem};
+    const auto got = read_start(file, head);
+    if (!got) return {nullptr, "cannot read it: " + reason_of(errno)};
+    if (auto problem = font_problem(std::span(head.data(), *got))) return {nullptr, problem};
     // The font library reads the file as it needs it, through this descriptor.
-    std::FILE* stream = stream_of_file(file);
+    std::FILE* stream = stream_of_descriptor(file);
     if (stream == nullptr) return {nullptr, "cannot read it: " + reason_of(errno)};
     RWopsPtr rw(SDL_RWFromFP(stream, SDL_TRUE));
     if (!rw) {

@@ -48,10 +48,6 @@ struct OpenFile {
     std::optional<std::string> problem;
 };
 
-// What `bytes` look like, by the signatures of common picture, sound and font
-// formats ("an Ogg stream", "a JPEG picture"), or nothing when unknown.
-std::optional<std::string_view> what_the_bytes_are(std::span<const unsigned char> bytes);
-
 // ---- The checks of each kind's content ----------------------------------------
 
 // Why `bytes` cannot be used as a picture drawn at `scale`, or nothing. Only
@@ -68,19 +64,16 @@ std::optional<std::string> sheet_problem(std::span<const unsigned char> bytes, i
 // Why the start of a file cannot be a font the game reads (TrueType or OpenType), or nothing.
 std::optional<std::string> font_problem(std::span<const unsigned char> head);
 
-// Why `bytes` cannot be used as a voice line, or nothing. A voice line is a
-// WAV in one of the sample formats the game plays (8, 16, 24 or 32-bit
-// integers, 32-bit floats, µ-law, A-law, MS or IMA ADPCM; any rate and number
-// of channels), not cut short, lasting at most the limit. Its length is judged
-// from the sound data's size and the sample format, never from the header's
-// byte rate, which a damaged file may get wrong.
-std::optional<std::string> voice_line_problem(std::span<const unsigned char> bytes);
-
 // ---- Each kind read from its file and checked -----------------------------------
 
 FileContents read_picture(const std::filesystem::path& path, double scale = 1);
 FileContents read_sheet(const std::filesystem::path& path, int min_width = 0, int min_height = 0);
 OpenFile open_font_file(const std::filesystem::path& path);
+// A voice line is a WAV in one of the sample formats the game plays (8, 16,
+// 24 or 32-bit integers, 32-bit floats, µ-law, A-law, MS or IMA ADPCM; any
+// rate and number of channels), not cut short, lasting at most the limit. Its
+// length is judged from the sound data's size and the sample format, never
+// from the header's byte rate, which a damaged file may get wrong.
 FileContents read_voice_line(const std::filesystem::path& path);
 
 // The font file at `path` opened at `size` pixels, once it has passed its

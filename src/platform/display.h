@@ -1,11 +1,11 @@
 // The game's window, and the pixel format that every frame and picture uses.
+// Each kind of system has its own way of opening the window
+// (display_desktop.cpp, display_web.cpp); display.cpp has what they share.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 
 struct SDL_Surface;
 
@@ -39,20 +39,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// Why the window could not be seen, or nothing. Without a display SDL falls
-// back to a driver that shows nothing ("offscreen", "dummy") and the game would
-// run unseen until killed; `requested` is the driver the player named in
-// SDL_VIDEODRIVER (null or empty: none), which is taken as meant.
-std::optional<std::string> no_display_problem(const char* requested, const char* chosen);
-
-// Which renderer draws the frame into the window: the one SDL made first
-// (`keep`), or SDL's software renderer with the window's own pixels. `renderer`
-// is the name of the renderer SDL made ("opengl", "software", ...), `gl_renderer`
-// its OpenGL driver's GL_RENDERER text (empty without OpenGL), and `player_chose`
-// whether the player set SDL_RENDER_DRIVER or SDL_FRAMEBUFFER_ACCELERATION.
-enum class RendererChoice { keep, software };
-RendererChoice choose_renderer(std::string_view renderer, std::string_view gl_renderer, bool player_chose);
 
 // The pixel format (an SDL_PixelFormatEnum) that pictures are converted to so
 // that drawing them needs no conversion. Throws FatalError while no window is open.

@@ -7,42 +7,41 @@ namespace brimvale::platform {
 void FrameLimiter::wait(int fps) {
     PerformanceCounter& counter = performance_counter();
     const std::uint64_t now = counter.now();
-    if (fps != fps_) {
-        restart(now, fps);
-        return;
-    }
-
-    const std::uint64_t per_second = counter.counts_per_second();
-    ++frames_;
-    // Whole counts from the start, so that rounding never adds up over a run.
-    const std::uint64_t deadline = start_ + frames_ * per_second / static_cast<std::uint64_t>(fps);
-    if (now < deadline) {
-        counter.sleep(deadline - now);
-        return;
-    }
-    // Late by less than a frame: this frame goes at once and the schedule
-    // stands, so the average stays exact. Later than that (a stall, a slow
-    // start of a turn): the schedule starts afresh from now rather than
-    // rushing through the frames it missed.
-    if (now - deadline >= per_second / static_cast<std::uint64_t>(fps)) restart(now, fps);
+    if (starts(now, fps)) return;
+    const Deadline next = next_deadline(counter);
+    if (now < next.at) counter.sleep(next.at - now);
+    take_frame(now, next);
 }
 
 bool FrameLimiter::due(int fps) {
     PerformanceCounter& counter = performance_counter();
     const std::uint64_t now = counter.now();
-    if (fps != fps_) {
-        restart(now, fps);
-        return true;
-    }
-
-    const std::uint64_t per_second = counter.counts_per_second();
-    const std::uint64_t per_frame = per_second / static_cast<std::uint64_t>(fps);
-    const std::uint64_t deadline = start_ + (frames_ + 1) * per_second / static_cast<std::uint64_t>(fps);
-    if (now + per_frame / 4 < deadline) return false;
-    ++frames_;
-    // As in wait(): late by a frame or more, the schedule starts afresh.
-    if (now > deadline && now - deadline >= per_frame) restart(now, fps);
+    if (starts(now, fps)) return true;
+    const Deadline next = next_deadline(counter);
+    if (now + next.frame / 4 < next.at) return false;
+    take_frame(now, next);
     return true;
+}
+
+bool FrameLimiter::starts(std::uint64_t now, int fps) {
+    if (fps == fps_) return false;
+    restart(now, fps);
+    return true;
+}
+
+FrameLimiter::Deadline FrameLimiter::next_deadline(PerformanceCounter& counter) const {
+    const std::uint64_t per_second = counter.counts_per_second();
+    const auto fps = static_cast<std::uint64_t>(fps_);
+    // Whole counts from the start, so that rounding never adds up over a run.
+    return {start_ + (frames_ + 1) * per_second / fps, per_second / fps};
+}
+
+// Late by less than a frame: the schedule stands, so the average stays
+// exact. Later than that (a stall, a slow start of a turn): the schedule
+// starts afresh from now rather than rushing through the frames it missed.
+void FrameLimiter::take_frame(std::uint64_t now, Deadline next) {
+    ++frames_;
+    if (now > next.at && now - next.at >= next.frame) restart(now, fps_);
 }
 
 void FrameLimiter::restart(std::uint64_t now, int fps) {

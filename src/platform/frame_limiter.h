@@ -5,6 +5,8 @@
 
 namespace brimvale::platform {
 
+class PerformanceCounter;
+
 // Caps the frame loop at exactly `fps` frames a second on average: the frames'
 // deadlines lie at exact multiples of 1/fps seconds from the first wait() on
 // the performance counter, and wait() returns no sooner than the next one. The
@@ -21,6 +23,17 @@ public:
     bool due(int fps);
 
 private:
+    // The next frame's deadline on the performance counter, and a frame's length, in counts.
+    struct Deadline {
+        std::uint64_t at;
+        std::uint64_t frame;
+    };
+
+    // Starts the schedule at `now` when it has not started at `fps` yet.
+    bool starts(std::uint64_t now, int fps);
+    Deadline next_deadline(PerformanceCounter& counter) const;
+    // The next frame goes at `now`.
+    void take_frame(std::uint64_t now, Deadline next);
     void restart(std::uint64_t now, int fps);
 
     int fps_ = 0;               // 0 before the first wait()

@@ -20,7 +20,8 @@ public:
 };
 
 // Runs `body` at `fps` frames a second, on the frame limiter's exact
-// schedule, until its frame() gives false; then destroys it and ends the
+// schedule (in a web page on a display slower than that: a frame at every
+// refresh), until its frame() gives false; then destroys it and ends the
 // program with its exit status. On the desktop that status is returned. In a
 // web page this never returns: the page gets the status when the program ends.
 int run_frame_loop(std::unique_ptr<FrameLoopBody> body, int fps);

@@ -34,20 +34,22 @@ public:
     }
 };
 
-SystemClock system_clock_seam;
-SdlTicks sdl_ticks_seam;
-SdlPerformanceCounter sdl_counter_seam;
+// The platform's process-wide state, made at its first use: the real seams,
+// what tests put in their place, and what the open devices put in force.
+struct ProcessState {
+    SystemClock clock;
+    SdlTicks ticks;
+    SdlPerformanceCounter counter;
+    // The random source that goats, the level and the reactions share.
+    Mt19937Random random;
+    // What tests put in place; empty members fall back to the real seams.
+    Seams overrides;
+    OpenDevices devices;
+};
 
-// The process-wide random source that goats, the level and the reactions share.
-Mt19937Random& process_random() {
-    static Mt19937Random random;
-    return random;
-}
-
-// What tests put in place; empty members fall back to the real seams.
-Seams& overrides() {
-    static Seams seams;
-    return seams;
+ProcessState& process() {
+    static ProcessState state;
+    return state;
 }
 
 }  // namespace
@@ -61,19 +63,24 @@ Mt19937Random::Mt19937Random() {
 
 int Mt19937Random::uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine_); }
 
-WallClock& wall_clock() { return overrides().clock ? *overrides().clock : system_clock_seam; }
-TickCount& ticks() { return overrides().ticks ? *overrides().ticks : sdl_ticks_seam; }
-PerformanceCounter& performance_counter() { return overrides().counter ? *overrides().counter : sdl_counter_seam; }
-RandomSource& random() { return overrides().random ? *overrides().random : process_random(); }
-SoundPlayer& sound() {
-    if (overrides().sound) return *overrides().sound;
-    return device_player();
+WallClock& wall_clock() { return process().overrides.clock ? *process().overrides.clock : process().clock; }
+TickCount& ticks() { return process().overrides.ticks ? *process().overrides.ticks : process().ticks; }
+PerformanceCounter& performance_counter() {
+    return process().overrides.counter ? *process().overrides.counter : process().counter;
 }
+RandomSource& random() { return process().overrides.random ? *process().overrides.random : process().random; }
+SoundPlayer& sound() {
+    const ProcessState& state = process();
+    if (state.overrides.sound) return *state.overrides.sound;
+    return state.devices.mixer_player ? *state.devices.mixer_player : silent_player();
+}
+
+OpenDevices& open_devices() { return process().devices; }
 
 void play_file(const std::string& path) { sound().play(sound().load(path)); }
 
-ScopedSeams::ScopedSeams(const Seams& replacement) : previous_(overrides()) {
-    Seams& now = overrides();
+ScopedSeams::ScopedSeams(const Seams& replacement) : previous_(process().overrides) {
+    Seams& now = process().overrides;
     if (replacement.clock) now.clock = replacement.clock;
     if (replacement.ticks) now.ticks = replacement.ticks;
     if (replacement.random) now.random = replacement.random;
@@ -81,6 +88,6 @@ ScopedSeams::ScopedSeams(const Seams& replacement) : previous_(overrides()) {
     if (replacement.counter) now.counter = replacement.counter;
 }
 
-ScopedSeams::~ScopedSeams() { overrides() = previous_; }
+ScopedSeams::~ScopedSeams() { process().overrides = previous_; }
 
 }  // namespace brimvale::platform

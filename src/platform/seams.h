@@ -2,7 +2,9 @@
 // performance counter, the random source and sound playback. The game reads
 // them through wall_clock(), ticks(), performance_counter(), random() and
 // sound(); a test swaps in its own with ScopedSeams, so that no test sleeps or
-// depends on chance.
+// depends on chance. The open devices note here what they put in force for
+// the whole process (OpenDevices): this file holds all of the platform's
+// process-wide state.
 #pragma once
 
 #include "platform/audio.h"
@@ -75,7 +77,18 @@ WallClock& wall_clock();
 TickCount& ticks();
 PerformanceCounter& performance_counter();
 RandomSource& random();
+// The player that a test put in place; else the open mixer's; else the
+// silent player, which still checks that the voice lines can be read.
 SoundPlayer& sound();
+
+// What the open devices put in force while they are open: the libraries the
+// mixer's player, the window its pixel format. Each sets its own on opening
+// and clears it on closing.
+struct OpenDevices {
+    SoundPlayer* mixer_player = nullptr;
+    std::uint32_t display_format = 0;  // an SDL_PixelFormatEnum; 0 (SDL_PIXELFORMAT_UNKNOWN): no window
+};
+OpenDevices& open_devices();
 
 // Puts the given seams in force for its lifetime, then restores the previous ones.
 class ScopedSeams {

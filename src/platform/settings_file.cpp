@@ -1,6 +1,7 @@
 #include "platform/settings_file.h"
 
 #include "platform/file_descriptor.h"
+#include "platform/file_reading.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,45 +57,35 @@ std::string no_settings_path_reason() { return "neither XDG_CONFIG_HOME nor HOME
 
 SettingsRead read_settings_file(const std::filesystem::path& path) {
     SettingsRead result;
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd < 0) {
+    FileDescriptor file(-1);
+    FileStatus status;
+    const auto largest = static_cast<std::uintmax_t>(largest_settings_file);
+    if (const int error = open_without_blocking(path, file, status)) {
         // No file, or no directory that could hold one: nothing to lose.
-        if (errno == ENOENT || errno == ENOTDIR) return result;
+        if (file.fd < 0 && (error == ENOENT || error == ENOTDIR)) return result;
         result.outcome = SettingsRead::Outcome::failed;
-        result.problem = reason(errno);
+        result.problem = reason(error);
         return result;
     }
     result.outcome = SettingsRead::Outcome::failed;
-    struct stat status {};
-    if (::fstat(file.fd, &status) != 0) {
-        result.problem = reason(errno);
-        return result;
-    }
-    if (!S_ISREG(status.st_mode)) {
+    if (status.kind != FileKind::regular) {
         result.problem = "not a regular file";
         return result;
     }
-    if (status.st_size > largest_settings_file) {
+    if (status.bytes > largest) {
         result.problem = "larger than 64 KiB";
         return result;
     }
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            result.problem = reason(errno);
-            result.text.clear();
-            return result;
-        }
-        if (got == 0) break;
-        result.text.append(buffer, static_cast<std::size_t>(got));
-        if (result.text.size() > static_cast<std::size_t>(largest_settings_file)) {
-            result.problem = "larger than 64 KiB";
-            result.text.clear();
-            return result;
-        }
+    WholeFile whole = read_whole(file, status.bytes, largest);
+    if (whole.error != 0) {
+        result.problem = reason(whole.error);
+        return result;
     }
+    if (whole.over_limit) {
+        result.problem = "larger than 64 KiB";
+        return result;
+    }
+    result.text = std::move(whole.bytes);
     result.outcome = SettingsRead::Outcome::read;
     return result;
 }
@@ -136,6 +128,20 @@ std::optional<std::string> replace_settings_file(const std::filesystem::path& gi
     if (!problem && ::rename(temporary.c_str(), path.c_str()) != 0) problem = reason(errno);
     if (problem) ::unlink(temporary.c_str());
     return problem;
+}
+
+SettingsFileLock::SettingsFileLock(const std::filesystem::path& path) {
+    directory_ = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory_ < 0) return;
+    // A save takes a few milliseconds (read, write, flush, rename); waiting
+    // for another game's is cheaper than losing either switch.
+    while (::flock(directory_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+SettingsFileLock::~SettingsFileLock() {
+    // Closing the descriptor lets the lock go.
+    if (directory_ >= 0) ::close(directory_);
 }
 
 }  // namespace brimvale::platform

@@ -40,4 +40,22 @@ SettingsRead read_settings_file(const std::filesystem::path& path);
 // player may not write, leaves the file as it is. Gives why it failed, or nothing.
 std::optional<std::string> replace_settings_file(const std::filesystem::path& path, const std::string& text);
 
+// Held while a save reads the file again and replaces it, so that two games
+// saving at the same moment take turns: neither writes over the other's
+// temporary file, and the second reads what the first wrote. The lock is on
+// the file's directory (there may be no file yet) and goes with the process,
+// so a save killed halfway never blocks the next (on Windows, which locks no
+// directory, it is on a file "settings.lock" in it). Where there is no
+// directory yet, the save goes on unlocked.
+class SettingsFileLock {
+public:
+    explicit SettingsFileLock(const std::filesystem::path& path);
+    ~SettingsFileLock();
+    SettingsFileLock(const SettingsFileLock&) = delete;
+    SettingsFileLock& operator=(const SettingsFileLock&) = delete;
+
+private:
+    int directory_ = -1;
+};
+
 }  // namespace brimvale::platform

@@ -7,6 +7,7 @@
 #include "platform/settings_file.h"
 
 #include "platform/file_descriptor.h"
+#include "platform/file_reading.h"
 #include "platform/text.h"
 
 #include <cerrno>
@@ -68,44 +69,35 @@ std::string no_settings_path_reason() { return "APPDATA is not set"; }
 
 SettingsRead read_settings_file(const std::filesystem::path& path) {
     SettingsRead result;
-    FileDescriptor file(::_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
-    if (file.fd < 0) {
+    FileDescriptor file(-1);
+    FileStatus status;
+    const auto largest = static_cast<std::uintmax_t>(largest_settings_file);
+    if (const int error = open_without_blocking(path, file, status)) {
         // No file, or no folder that could hold one: nothing to lose.
-        if (errno == ENOENT || errno == ENOTDIR) return result;
+        if (file.fd < 0 && (error == ENOENT || error == ENOTDIR)) return result;
         result.outcome = SettingsRead::Outcome::failed;
-        result.problem = reason(errno);
+        result.problem = reason(error);
         return result;
     }
     result.outcome = SettingsRead::Outcome::failed;
-    struct _stat64 status {};
-    if (::_fstat64(file.fd, &status) != 0) {
-        result.problem = reason(errno);
-        return result;
-    }
-    if ((status.st_mode & _S_IFMT) != _S_IFREG) {
+    if (status.kind != FileKind::regular) {
         result.problem = "not a regular file";
         return result;
     }
-    if (status.st_size > largest_settings_file) {
+    if (status.bytes > largest) {
         result.problem = "larger than 64 KiB";
         return result;
     }
-    char buffer[4096];
-    for (;;) {
-        const int got = ::_read(file.fd, buffer, sizeof buffer);
-        if (got < 0) {
-            result.problem = reason(errno);
-            result.text.clear();
-            return result;
-        }
-        if (got == 0) break;
-        result.text.append(buffer, static_cast<std::size_t>(got));
-        if (result.text.size() > static_cast<std::size_t>(largest_settings_file)) {
-            result.problem = "larger than 64 KiB";
-            result.text.clear();
-            return result;
-        }
+    WholeFile whole = read_whole(file, status.bytes, largest);
+    if (whole.error != 0) {
+        result.problem = reason(whole.error);
+        return result;
     }
+    if (whole.over_limit) {
+        result.problem = "larger than 64 KiB";
+        return result;
+    }
+    result.text = std::move(whole.bytes);
     result.outcome = SettingsRead::Outcome::read;
     return result;
 }
@@ -143,6 +135,21 @@ std::optional<std::string> replace_settings_file(const std::filesystem::path& pa
         problem = windows_reason(::GetLastError());
     if (problem) ::_wunlink(temporary.c_str());
     return problem;
+}
+
+// Windows locks no folder: a lock file beside the settings, locked whole
+// (LockFileEx waits for another game's save); closing it lets the lock go,
+// and so does the end of the process.
+SettingsFileLock::SettingsFileLock(const std::filesystem::path& path) {
+    directory_ = ::_wopen((path.parent_path() / "settings.lock").c_str(),
+                          _O_RDWR | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    if (directory_ < 0) return;
+    OVERLAPPED whole{};
+    ::LockFileEx(reinterpret_cast<HANDLE>(::_get_osfhandle(directory_)), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole);
+}
+
+SettingsFileLock::~SettingsFileLock() {
+    if (directory_ >= 0) ::_close(directory_);
 }
 
 }  // namespace brimvale::platform

@@ -18,9 +18,11 @@ Libraries::Libraries() {
     IMG_Init(IMG_INIT_PNG);
     fonts_ = TTF_Init() == 0;
     mixer_ = open_mixer();
+    open_devices().mixer_player = mixer_.get();
 }
 
 Libraries::~Libraries() {
+    open_devices().mixer_player = nullptr;
     mixer_.reset();
     Mix_Quit();
     if (fonts_) TTF_Quit();

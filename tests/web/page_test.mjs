@@ -6,16 +6,25 @@
 // a readable message. Then a phone, touch only, upright and turned: the whole
 // frame on its screen beside the on-screen keys, and a game played by touch
 // events alone, the phone's own keyboard included (text inserted and composed
-// as its input method does); and a computer's touch screen. Prints the page's
-// download size, start-up times, frame time and the canvas's size on each
-// phone (figures, never asserted).
+// as its input method does); and a computer's touch screen. Then the
+// delivery: the published folder holds exactly this release's files under
+// their content's hashes, web-serve sends them compressed with the right
+// caching, a visit without the network still starts the game, and a file that
+// fails to load ends in the page's message with a "Play again" that fetches
+// anew. Prints the page's download size, start-up times, frame time and the
+// canvas's size on each phone (figures, never asserted).
 //
 // Usage: node page_test.mjs URL SHOTS_FOLDER PAGE_FOLDER
 // CHROMIUM names the browser (default /usr/bin/chromium); nothing is downloaded.
 import puppeteer from 'puppeteer-core';
+import { spawn } from 'node:child_process';
+import crypto from 'node:crypto';
+import { once } from 'node:events';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
 const [url, shots, pageFolder] = process.argv.slice(2);
@@ -105,8 +114,8 @@ function noteCanvasDraws() {
   note(WebGLRenderingContext.prototype, 'drawArrays');  // should the game ever draw through WebGL
 }
 
-async function openPage(before = () => {}, viewport = null) {
-  const page = await browser.newPage();
+async function openPage(before = () => {}, viewport = null, { address = url, context = browser } = {}) {
+  const page = await context.newPage();
   if (viewport) await page.setViewport(viewport);
   const errors = [], lines = [];
   page.on('console', (message) => {
@@ -117,7 +126,7 @@ async function openPage(before = () => {}, viewport = null) {
   page.on('requestfailed', (request) => errors.push(`${request.url()}: ${request.failure()?.errorText}`));
   await page.evaluateOnNewDocument(noteCanvasDraws);
   await page.evaluateOnNewDocument(before);
-  await page.goto(url, { waitUntil: 'load' });
+  await page.goto(address, { waitUntil: 'load' });
   return { page, errors, lines };
 }
 const text = (page, id) => page.$eval(`#${id}`, (e) => e.innerText);
@@ -232,15 +241,18 @@ try {
 
     const resources = await page.evaluate(() => performance.getEntriesByType('resource').map((r) => r.name)
       .concat([location.href]).map((name) => new URL(name).pathname.replace(/^\//, '') || 'index.html'));
-    let raw = 0, gzip = 0;
+    // As published: the .br and .gz copies beside each file that compresses.
+    const size = (name) => (fs.existsSync(path.join(pageFolder, name)) ? fs.statSync(path.join(pageFolder, name)).size : 0);
+    const total = { raw: 0, gzip: 0, brotli: 0 };
     const sizes = resources.filter((name, i) => resources.indexOf(name) === i).map((name) => {
-      const bytes = fs.readFileSync(path.join(pageFolder, name));
-      const packed = zlib.gzipSync(bytes, { level: 9 }).length;
-      raw += bytes.length;
-      gzip += packed;
-      return `${name} ${(bytes.length / 1e6).toFixed(3)} MB (gzip ${(packed / 1e6).toFixed(3)})`;
+      const raw = size(name), gzip = size(`${name}.gz`) || raw, brotli = size(`${name}.br`) || raw;
+      total.raw += raw;
+      total.gzip += gzip;
+      total.brotli += brotli;
+      return `${name} ${(raw / 1e6).toFixed(3)} MB (gzip ${(gzip / 1e6).toFixed(3)}, brotli ${(brotli / 1e6).toFixed(3)})`;
     });
-    console.log(`figure: the page loads ${(raw / 1e6).toFixed(2)} MB, ${(gzip / 1e6).toFixed(2)} MB gzipped: ${sizes.join(', ')}`);
+    console.log(`figure: the page loads ${(total.raw / 1e6).toFixed(2)} MB, ${(total.gzip / 1e6).toFixed(2)} MB gzipped, ` +
+                `${(total.brotli / 1e6).toFixed(2)} MB with brotli: ${sizes.join(', ')}`);
     console.log(`figure: green field ${draws[0].toFixed(0)} ms and first full frame ${draws[1].toFixed(0)} ms after ` +
                 `navigation; the key that started the game came at ${gestureAt.toFixed(0)} ms, ` +
                 `${(draws[1] - gestureAt).toFixed(0)} ms before the first full frame`);
@@ -416,6 +428,121 @@ try {
     check((await text(page, 'heading')) === 'The game stopped' && detail.includes('tree.png') &&
           !(await page.$eval('#again', (e) => e.hidden)),
       `a missing picture ends in a message naming it, with a way to play again ("${detail.trim()}")`);
+    await page.close();
+  }
+
+  // The published folder: index.html, sw.js and exactly the files that they
+  // name, each under its own content's hash (so none of another build), and
+  // the .br and .gz copies of the same bytes.
+  const published = fs.readdirSync(pageFolder);
+  const index = fs.readFileSync(path.join(pageFolder, 'index.html'), 'utf8');
+  const release = JSON.parse(/<script id="release" type="application\/json">([^<]*)</.exec(index)[1]);
+  const kept = JSON.parse(/^const RELEASE = (.*);$/m.exec(fs.readFileSync(path.join(pageFolder, 'sw.js'), 'utf8'))[1]);
+  {
+    const own = published.filter((name) => !/\.(br|gz)$/.test(name)).sort();
+    const named = ['index.html', 'sw.js', ...kept.files.filter((name) => name !== './')].sort();
+    const mismatched = own.filter((name) => {
+      const hash = /\.([0-9a-f]{10})\.\w+$/.exec(name);
+      const bytes = fs.readFileSync(path.join(pageFolder, name));
+      const copies = published.filter((copy) => copy === `${name}.br` || copy === `${name}.gz`).map((copy) => {
+        const packed = fs.readFileSync(path.join(pageFolder, copy));
+        return copy.endsWith('.br') ? zlib.brotliDecompressSync(packed) : zlib.gunzipSync(packed);
+      });
+      return (hash && crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 10) !== hash[1]) ||
+             copies.some((copy) => !copy.equals(bytes));
+    });
+    check(JSON.stringify(own) === JSON.stringify(named) && kept.version === release.version &&
+          Object.values(release.files).every((file) => named.includes(file.url)) && mismatched.length === 0,
+      `the published folder holds this release's files only, each named by its hash (${own.join(' ')}` +
+      `${mismatched.length ? `; not matching: ${mismatched.join(' ')}` : ''})`);
+  }
+
+  // web-serve's answers: the encoding the browser accepts, the right type,
+  // hashed names kept for good, the page asked for again at every visit.
+  {
+    const head = (name, encodings) => new Promise((resolve, reject) => {
+      http.get(new URL(name, url), { headers: { 'Accept-Encoding': encodings } }, (response) => {
+        response.resume();
+        response.on('end', () => resolve(response));
+      }).on('error', reject);
+    });
+    const cases = [
+      [release.files['brimvale.wasm'].url, 'gzip, deflate, br', 'br', 'application/wasm', 'immutable'],
+      [release.files['brimvale.data'].url, 'gzip, deflate, br', 'br', 'application/octet-stream', 'immutable'],
+      [release.files['brimvale.wasm'].url, 'gzip', 'gzip', 'application/wasm', 'immutable'],
+      [release.files['brimvale.js'].url, '', undefined, 'text/javascript', 'immutable'],
+      ['index.html', 'br', 'br', 'text/html', 'no-cache'],
+      ['sw.js', 'gzip', 'gzip', 'text/javascript', 'no-cache'],
+    ];
+    for (const [name, accepted, encoding, type, caching] of cases) {
+      const response = await head(name, accepted);
+      check(response.statusCode === 200 && response.headers['content-encoding'] === encoding &&
+            response.headers['content-type'].startsWith(type) && response.headers['cache-control'].includes(caching),
+        `web-serve answers ${name} for "${accepted}" with ${encoding || 'no encoding'}, ${type}, ${caching} ` +
+        `(${response.statusCode} ${response.headers['content-encoding']} ${response.headers['content-type']} ` +
+        `${response.headers['cache-control']})`);
+    }
+  }
+
+  // A second visit without the network: the service worker's copy starts the game.
+  {
+    const server = spawn(fileURLToPath(new URL('../../scripts/web-serve', import.meta.url)), [pageFolder, '8100'],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    const address = String((await once(server.stdout, 'data'))[0]).split('\n')[0];
+    const { page, errors } = await openPage(() => {}, null, { address: `${address}index.html` });
+    const controlled = await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 60000 })
+      .then(() => true, () => false);
+    server.kill();
+    await once(server, 'exit');
+    await page.reload({ waitUntil: 'load' });
+    await page.keyboard.press('Space');
+    const started = await page.waitForFunction(() => window.canvasDraws.length >= 2, { timeout: 60000, polling: 10 })
+      .then(() => true, () => false);
+    check(controlled && started && (await screenshot(page, 'offline')) && !(await panelShown(page)),
+      `with the server gone after one visit, a reload still starts the game${errors.length ? ` (${errors.join(' | ')})` : ''}`);
+    await page.close();
+  }
+
+  // Files that fail to load, and a page opened from the disk: the page's
+  // message names what failed, and "Play again" fetches the files anew.
+  {
+    const half = fs.readFileSync(path.join(pageFolder, release.files['brimvale.js'].url)).subarray(0, 50000);
+    const brokenLoads = [
+      ['a missing brimvale.data', release.files['brimvale.data'].url, { status: 404, body: 'Not found' },
+       /brimvale\.data.*404/],
+      ['a brimvale.js cut short', release.files['brimvale.js'].url,
+       { status: 200, contentType: 'text/javascript', body: half }, /brimvale\.js.*cut short: 50000 bytes/],
+    ];
+    for (const [what, broken, answer, said] of brokenLoads) {
+      const context = await browser.createBrowserContext();
+      let breaking = true;
+      const { page } = await openPage(() => {}, null, { address: 'about:blank', context });
+      await page.setRequestInterception(true);
+      page.on('request', (request) => {
+        if (breaking && new URL(request.url()).pathname.endsWith(`/${broken}`)) request.respond(answer);
+        else request.continue();
+      });
+      await page.goto(url);
+      const shown = await page.waitForFunction(() => document.getElementById('heading').textContent ===
+                                                     'The game could not be loaded', { timeout: 60000 })
+        .then(() => true, () => false);
+      await screenshot(page, `failed-${broken}`);
+      const message = await text(page, 'message');
+      check(shown && said.test(message) && !(await page.$eval('#again', (e) => e.hidden)),
+        `${what} ends in a message naming it, with "Play again" ("${message}")`);
+      breaking = false;
+      await Promise.all([page.waitForNavigation(), page.click('#again')]);
+      check(await page.waitForFunction(() => typeof FS !== 'undefined' && FS.analyzePath('/assets/tree.png').exists,
+                                       { timeout: 60000 }).then(() => true, () => false),
+        `after ${what}, "Play again" fetches the files anew and the game loads`);
+      await context.close();
+    }
+    const { page } = await openPage(() => {}, null, { address: `file://${path.resolve(pageFolder, 'index.html')}` });
+    const message = await page.waitForFunction(() => document.getElementById('heading').textContent ===
+                                                     'The game could not be loaded', { timeout: 10000 })
+      .then(() => text(page, 'message'), () => '');
+    check(message.includes('web server') && message.includes('./scripts/web'),
+      `opened from the disk, the page says it must be served, and how ("${message}")`);
     await page.close();
   }
 } catch (error) {

@@ -1,0 +1,103 @@
+// Windows: files are opened by their UTF-16 names, in binary mode (the C
+// runtime would otherwise change line ends inside pictures and sounds) and
+// not inherited. Windows has no named pipes, sockets or devices at a file's
+// path, so the opening never waits; and it has no pread, so a read at an
+// offset moves the position and puts it back.
+#include "platform/file_reading.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+namespace brimvale::platform {
+
+namespace {
+
+FileStatus status_of(const struct _stat64& status) {
+    const auto kind = (status.st_mode & _S_IFMT) == _S_IFREG   ? FileKind::regular
+                      : (status.st_mode & _S_IFMT) == _S_IFDIR ? FileKind::directory
+                      : (status.st_mode & _S_IFMT) == _S_IFCHR ? FileKind::character_device
+                                                               : FileKind::other;
+    return {kind, static_cast<std::uintmax_t>(status.st_size)};
+}
+
+// Up to `size` bytes from `offset`, leaving the position where it was: the
+// font's stream is made after its first bytes were read, and the font
+// library starts reading where the stream stands. -1 with errno set on failure.
+long long read_at(const FileDescriptor& file, void* buffer, std::size_t size, std::uintmax_t offset) {
+    const long long was = ::_lseeki64(file.fd, 0, SEEK_CUR);
+    if (was < 0 || ::_lseeki64(file.fd, static_cast<long long>(offset), SEEK_SET) < 0) return -1;
+    const int got = ::_read(file.fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+    const int error = errno;
+    ::_lseeki64(file.fd, was, SEEK_SET);
+    errno = error;
+    return got;
+}
+
+}  // namespace
+
+int file_status(const std::filesystem::path& path, FileStatus& status) {
+    struct _stat64 found {};
+    if (::_wstat64(path.c_str(), &found) != 0) return errno;
+    status = status_of(found);
+    return 0;
+}
+
+int open_without_blocking(const std::filesystem::path& path, FileDescriptor& file, FileStatus& status) {
+    file.fd = ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (file.fd < 0) return errno;
+    struct _stat64 found {};
+    if (::_fstat64(file.fd, &found) != 0) return errno;
+    status = status_of(found);
+    return 0;
+}
+
+WholeFile read_whole(const FileDescriptor& file, std::uintmax_t bytes, std::uintmax_t byte_limit) {
+    WholeFile whole;
+    std::string& data = whole.bytes;
+    data.assign(static_cast<std::size_t>(bytes), '\0');
+    std::size_t have = 0;
+    std::array<char, 4096> more{};
+    for (;;) {
+        const bool grown = have == data.size();
+        const long long got = grown ? read_at(file, more.data(), more.size(), have)
+                                    : read_at(file, data.data() + have, data.size() - have, have);
+        if (got < 0) {
+            whole.error = errno;
+            data.clear();
+            return whole;
+        }
+        if (got == 0) break;
+        if (grown) data.append(more.data(), static_cast<std::size_t>(got));
+        have += static_cast<std::size_t>(got);
+        if (have > byte_limit) {
+            whole.over_limit = true;
+            data.clear();
+            return whole;
+        }
+    }
+    data.resize(have);
+    return whole;
+}
+
+std::optional<std::size_t> read_start(const FileDescriptor& file, std::span<unsigned char> start) {
+    const long long got = read_at(file, start.data(), start.size(), 0);
+    if (got < 0) return std::nullopt;
+    return static_cast<std::size_t>(got);
+}
+
+// Windows removes no folder that a program is working in.
+std::optional<std::filesystem::path> removed_working_directory() { return std::nullopt; }
+
+std::FILE* stream_of_descriptor(FileDescriptor& file) {
+    std::FILE* stream = ::_fdopen(file.fd, "rb");
+    if (stream != nullptr) file.release();
+    return stream;
+}
+
+}  // namespace brimvale::platform

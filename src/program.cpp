@@ -1,0 +1,95 @@
+#include "program.h"
+
+#include "command_line.h"
+#include "main-window.h"
+#include "platform.h"
+#include "settings.h"
+
+#include <iostream>
+#include <memory>
+
+namespace brimvale {
+
+namespace {
+
+// The messages of an error that ends the program, and its exit status.
+int report(const FatalError& error) {
+    if (!error.stdout_line.empty()) std::cout << error.stdout_line << std::endl;
+    if (*error.what() != '\0') std::cerr << error.what() << std::endl;
+    const std::string shown = *error.what() != '\0' ? error.what() : error.stdout_line;
+    if (!shown.empty()) platform::show_fatal_error(shown);
+    return error.status;
+}
+
+int report(const std::exception& error) {
+    std::cerr << "brimvale: " << error.what() << std::endl;
+    platform::show_fatal_error(std::string("brimvale: ") + error.what());
+    return 1;
+}
+
+// The run from the start-up warnings on: the libraries, the player's settings
+// and the game, which the platform's frame loop then drives a frame at a time.
+class GameRun final : public platform::FrameLoopBody {
+public:
+    explicit GameRun(const CommandLine& command) {
+        if (!libraries_.fonts_available()) std::cout << "Warning, fonts disabled" << std::endl;
+        if (!libraries_.sound_available()) std::cout << "Warning, sound disabled" << std::endl;
+        settings_ = std::make_unique<SettingsFile>(std::cerr);
+        const RunSettings chosen = settings_for_run(settings_->saved(), command.settings, libraries_.sound_available());
+        game_ = std::make_unique<Game>(libraries_.fonts_available(), Game::PresentHook{}, libraries_.sound_available(),
+                                       StartChoices{chosen.full_screen, chosen.subtitles});
+        // What the player switches while playing is kept for the next runs,
+        // also in a run that an option started otherwise.
+        game_->on_choice([this](Setting setting, bool value) { settings_->save(setting, value); });
+    }
+
+    bool frame() override {
+        try {
+            game_->frame(platform::take_events());
+            return game_->going();
+        } catch (const FatalError& error) {
+            status_ = report(error);
+        } catch (const std::exception& error) {
+            status_ = report(error);
+        }
+        return false;
+    }
+
+    int exit_status() const override { return status_; }
+
+private:
+    platform::Libraries libraries_;
+    std::unique_ptr<SettingsFile> settings_;
+    std::unique_ptr<Game> game_;
+    int status_ = 0;
+};
+
+}  // namespace
+
+int run(std::span<const char* const> arguments) {
+    platform::open_missing_standard_streams();
+    // From the very start, so that a request to end the game that comes early
+    // is answered like any other, and before SDL starts its threads.
+    const platform::ProcessSignals signals;
+    platform::enter_data_folder();
+    // A player who pipes the game's output into a program that ends first loses the output, not the game.
+    platform::ignore_broken_pipes();
+    const CommandLine command = parse_command_line(arguments);
+    switch (command.action) {
+    case CommandLine::Action::help: std::cout << usage(); return 0;
+    case CommandLine::Action::version: std::cout << version_line() << std::endl; return 0;
+    case CommandLine::Action::wrong: std::cerr << "brimvale: " << command.problem << "\n" << usage(); return 2;
+    case CommandLine::Action::play: break;
+    }
+    std::unique_ptr<GameRun> game_run;
+    try {
+        game_run = std::make_unique<GameRun>(command);
+    } catch (const FatalError& error) {
+        return report(error);
+    } catch (const std::exception& error) {
+        return report(error);
+    }
+    return platform::run_frame_loop(std::move(game_run), Game::fps);
+}
+
+}  // namespace brimvale
