@@ -21,9 +21,11 @@ void enter_data_folder() {
 
 // The game is a windowed program: its standard error goes nowhere the player
 // sees. Without a window to show (SDL's dummy or offscreen driver, as in the
-// tests), nothing is shown either, and nothing waits for a click.
+// tests), nothing is shown either, and nothing waits for a click. An error
+// of the start-up comes after SDL has stopped, so the driver asked for counts.
 void show_fatal_error(const std::string& message) {
     const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen")) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brimvale", message.c_str(), nullptr);
 }
