@@ -14,6 +14,11 @@ enable_language(RC)
 target_link_libraries(brimvale PRIVATE SDL2::SDL2main)
 target_link_options(brimvale PRIVATE -mwindows)
 
+# SDL2_ttf names FreeType through CMake's FindFreetype, which knows nothing of
+# the zlib this FreeType is built with: a static link needs zlib after it.
+find_package(ZLIB REQUIRED)
+target_link_libraries(brimvale_platform PUBLIC ZLIB::ZLIB)
+
 set(windows_dir ${CMAKE_BINARY_DIR}/windows)
 
 # The icon, in every size Explorer and the taskbar ask for, from the

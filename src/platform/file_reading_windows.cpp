@@ -48,9 +48,19 @@ int file_status(const std::filesystem::path& path, FileStatus& status) {
     return 0;
 }
 
+// Windows opens no folder as a file: one is told by its kind, as on Linux,
+// with nothing opened, so that its callers say "not a regular file" alike.
 int open_without_blocking(const std::filesystem::path& path, FileDescriptor& file, FileStatus& status) {
     file.fd = ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-    if (file.fd < 0) return errno;
+    if (file.fd < 0) {
+        const int error = errno;
+        FileStatus found;
+        if (error == EACCES && file_status(path, found) == 0 && found.kind == FileKind::directory) {
+            status = found;
+            return 0;
+        }
+        return error;
+    }
     struct _stat64 found {};
     if (::_fstat64(file.fd, &found) != 0) return errno;
     status = status_of(found);

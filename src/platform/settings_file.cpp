@@ -131,17 +131,18 @@ std::optional<std::string> replace_settings_file(const std::filesystem::path& gi
 }
 
 SettingsFileLock::SettingsFileLock(const std::filesystem::path& path) {
-    directory_ = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory_ < 0) return;
+    const int directory = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    held_ = directory;
+    if (directory < 0) return;
     // A save takes a few milliseconds (read, write, flush, rename); waiting
     // for another game's is cheaper than losing either switch.
-    while (::flock(directory_, LOCK_EX) != 0 && errno == EINTR) {
+    while (::flock(directory, LOCK_EX) != 0 && errno == EINTR) {
     }
 }
 
 SettingsFileLock::~SettingsFileLock() {
     // Closing the descriptor lets the lock go.
-    if (directory_ >= 0) ::close(directory_);
+    if (held_ >= 0) ::close(static_cast<int>(held_));
 }
 
 }  // namespace brimvale::platform

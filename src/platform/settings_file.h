@@ -3,6 +3,7 @@
 // here is only where it lives and how it is read and written whole.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -45,7 +46,7 @@ std::optional<std::string> replace_settings_file(const std::filesystem::path& pa
 // temporary file, and the second reads what the first wrote. The lock is on
 // the file's directory (there may be no file yet) and goes with the process,
 // so a save killed halfway never blocks the next (on Windows, which locks no
-// directory, it is on a file "settings.lock" in it). Where there is no
+// directory, it is a mutex of the player's session). Where there is no
 // directory yet, the save goes on unlocked.
 class SettingsFileLock {
 public:
@@ -55,7 +56,7 @@ public:
     SettingsFileLock& operator=(const SettingsFileLock&) = delete;
 
 private:
-    int directory_ = -1;
+    std::intptr_t held_ = -1;  // the directory's descriptor; on Windows, the mutex's handle
 };
 
 }  // namespace brimvale::platform

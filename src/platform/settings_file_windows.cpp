@@ -121,6 +121,8 @@ std::optional<std::string> replace_settings_file(const std::filesystem::path& pa
     // only until the next one replaces it.
     std::filesystem::path temporary = path;
     temporary += ".new";
+    // One left by a killed save may be read-only, which Windows would not remove.
+    ::SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
     ::_wunlink(temporary.c_str());
     std::optional<std::string> problem;
     {
@@ -137,19 +139,28 @@ std::optional<std::string> replace_settings_file(const std::filesystem::path& pa
     return problem;
 }
 
-// Windows locks no folder: a lock file beside the settings, locked whole
-// (LockFileEx waits for another game's save); closing it lets the lock go,
-// and so does the end of the process.
+// Windows locks no folder, and a lock file would stay beside the settings:
+// the games of one player's session take turns through a named mutex
+// instead. One whose game ended in the middle of a save passes on to the
+// next waiting game (WAIT_ABANDONED), so it never blocks it.
 SettingsFileLock::SettingsFileLock(const std::filesystem::path& path) {
-    directory_ = ::_wopen((path.parent_path() / "settings.lock").c_str(),
-                          _O_RDWR | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-    if (directory_ < 0) return;
-    OVERLAPPED whole{};
-    ::LockFileEx(reinterpret_cast<HANDLE>(::_get_osfhandle(directory_)), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole);
+    std::error_code error;
+    if (!std::filesystem::is_directory(path.parent_path(), error)) return;
+    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, L"Local\\brimvale-settings");
+    if (mutex == nullptr) return;
+    const DWORD waited = ::WaitForSingleObject(mutex, INFINITE);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        ::CloseHandle(mutex);
+        return;
+    }
+    held_ = reinterpret_cast<std::intptr_t>(mutex);
 }
 
 SettingsFileLock::~SettingsFileLock() {
-    if (directory_ >= 0) ::_close(directory_);
+    if (held_ < 0) return;
+    const auto mutex = reinterpret_cast<HANDLE>(held_);
+    ::ReleaseMutex(mutex);
+    ::CloseHandle(mutex);
 }
 
 }  // namespace brimvale::platform
