@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "platform/settings_file.h"
 #include "settings.h"
+#include "settings_file_test.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace brimvale;
 
@@ -99,51 +96,8 @@ TEST(Settings, WhichChoiceCountsForTheRun) {
     }
 }
 
-// ---- The file, in a config directory of the test's own ----
+// ---- The file, in a config directory of the test's own (settings_file_test.h) ----
 
-class SettingsFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::filesystem::remove_all(config);
-        previous = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    }
-    void TearDown() override {
-        setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
-        std::filesystem::remove_all(config);
-    }
-    void write(const std::string& text) {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-    std::string read() const {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::vector<std::filesystem::path> directory() const {
-        std::vector<std::filesystem::path> names;
-        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
-            names.push_back(entry.path().filename());
-        return names;
-    }
-
-    const std::filesystem::path config =
-        std::filesystem::temp_directory_path() / ("brimvale-settings-" + std::to_string(getpid()));
-    const std::filesystem::path file = config / "brimvale" / "settings.ini";
-    std::string previous;
-    std::ostringstream errors;
-};
-
-TEST_F(SettingsFileTest, LivesUnderXdgConfigHomeOrElseUnderHome) {
-    EXPECT_EQ(platform::settings_path(), file);
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("HOME", "/home/player", 1);
-    for (const char* config_home : {"", "relative/config"}) {
-        setenv("XDG_CONFIG_HOME", config_home, 1);
-        EXPECT_EQ(platform::settings_path(), std::filesystem::path("/home/player/.config/brimvale/settings.ini"));
-    }
-    setenv("HOME", home.c_str(), 1);
-}
 
 TEST_F(SettingsFileTest, AChangeIsKeptForTheNextRunWithThePlayersOwnLines) {
     {
@@ -202,13 +156,6 @@ TEST_F(SettingsFileTest, AnUnreadableFileIsReportedAndLeftAsItIs) {
     SettingsFile(directory_errors).save(Setting::full_screen, true);
     EXPECT_NE(directory_errors.str().find("not a regular file"), std::string::npos) << directory_errors.str();
 
-    // A named pipe with no writer must not hold the game's start for good.
-    std::filesystem::remove(file);
-    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
-    std::ostringstream pipe_errors;
-    SettingsFile(pipe_errors).save(Setting::full_screen, true);
-    EXPECT_NE(pipe_errors.str().find("not a regular file"), std::string::npos) << pipe_errors.str();
-    EXPECT_EQ(std::filesystem::status(file).type(), std::filesystem::file_type::fifo);
 }
 
 TEST_F(SettingsFileTest, AFailedWriteIsReportedOnceAndTheGameGoesOn) {
@@ -241,11 +188,14 @@ TEST_F(SettingsFileTest, ASaveNeverWritesAFileTheGameWouldRefuseToRead) {
 // made read-only (or another user's) is not the game's to replace.
 TEST_F(SettingsFileTest, AReadOnlyFileIsLeftAsItIs) {
     write("fullscreen=false\n");
-    ::chmod(file.c_str(), 0444);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
     SettingsFile settings(errors);
     settings.save(Setting::full_screen, true);
     EXPECT_EQ(read(), "fullscreen=false\n");
     EXPECT_EQ(errors.str(), "Cannot save settings file " + file.string() + ": it is read-only; it stays as it is\n");
+    // Writable again, so that it can go: Windows removes no read-only file.
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
 
 // A save killed halfway leaves its temporary file behind; the next save
@@ -253,54 +203,14 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsLeftAsItIs) {
 TEST_F(SettingsFileTest, AStaleTemporaryFileIsReplacedByTheNextSave) {
     write("fullscreen=false\n");
     std::ofstream(file.string() + ".new") << "half a fil";
-    ::chmod((file.string() + ".new").c_str(), 0400);
+    std::filesystem::permissions(file.string() + ".new", std::filesystem::perms::owner_read);
     SettingsFile(errors).save(Setting::full_screen, true);
     EXPECT_EQ(read(), "fullscreen=true\n");
     EXPECT_EQ(directory(), std::vector<std::filesystem::path>{"settings.ini"});
     EXPECT_EQ(errors.str(), "");
 }
 
-// Two games saving at the same moment take turns: each one's last switch is
-// in the file, neither reports a failure, and no temporary file is left.
-TEST_F(SettingsFileTest, TwoGamesSavingAtOnceKeepBothSwitches) {
-    write("");
-    const auto keep_switching = [](Setting setting) {
-        std::ostringstream child_errors;
-        SettingsFile settings(child_errors);
-        for (int i = 0; i < 200; ++i) settings.save(setting, i % 2 == 1);
-        ::_exit(child_errors.str().empty() ? 0 : 1);
-    };
-    std::vector<pid_t> games;
-    for (Setting setting : {Setting::full_screen, Setting::subtitles}) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) keep_switching(setting);
-        games.push_back(pid);
-    }
-    for (pid_t pid : games) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
-    EXPECT_EQ(SettingsFile(errors).saved(), (Settings{true, true})) << read();
-    EXPECT_EQ(directory(), std::vector<std::filesystem::path>{"settings.ini"});
-}
 
-// A settings file kept elsewhere and linked in stays a link; its permissions stay too.
-TEST_F(SettingsFileTest, ALinkedFileIsWrittenWhereItPointsWithItsPermissions) {
-    const auto elsewhere = config / "dotfiles" / "brimvale.ini";
-    std::filesystem::create_directories(elsewhere.parent_path());
-    std::ofstream(elsewhere) << "subtitles=true\n";
-    ::chmod(elsewhere.c_str(), 0600);
-    std::filesystem::create_directories(file.parent_path());
-    std::filesystem::create_symlink(elsewhere, file);
-
-    EXPECT_FALSE(platform::replace_settings_file(file, "fullscreen=true\n"));
-    EXPECT_TRUE(std::filesystem::is_symlink(file));
-    EXPECT_EQ(read(), "fullscreen=true\n");
-    EXPECT_EQ(std::filesystem::status(elsewhere).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-}
 
 // ---- The command line ----
 
