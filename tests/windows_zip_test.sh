@@ -4,10 +4,10 @@
 # under wine from another working directory, on its own Xvfb server with a
 # window manager. Screenshots must show the green field and the fence, then,
 # after a typed wrong count and Return, the red X over the pen; Escape must
-# end it with status 0. Before that, with a data file missing, it must end
-# with status 1 naming the file by its full path (with SDL's dummy drivers,
-# so that no message box waits for a click), and, started as a player starts
-# it, show a message box that Return closes.
+# end it with status 0. With a data file missing it must end with status 1,
+# first naming the file by its full path (with SDL's dummy drivers, so that no
+# message box waits for a click), last, started as a player starts it, in a
+# message box that Return closes.
 #
 # Usage: windows_zip_test.sh REPOSITORY_ROOT
 # Skipped (status 77) when there is no zip (scripts/windows --build-only
@@ -72,34 +72,6 @@ start_window_manager
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 export SDL_AUDIODRIVER=dummy
 
-# A missing font, as a player would meet it: a message box titled Brimvale,
-# far smaller than the game's window, which Return closes; status 1.
-mv "$font" "$font.away"
-(cd "$shots/elsewhere" && exec wine "$game") >"$shots/box.out" 2>"$shots/box.err" &
-game_pid=$!
-box=""
-for _ in $(seq 300); do
-    for window in $(xdotool search --onlyvisible --name '^Brimvale$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$window")"
-        ((HEIGHT < 300)) && box=$window
-    done
-    [[ -n "$box" ]] && break
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.2
-done
-xwd -root -silent | convert xwd:- "png:$shots/box.png"
-[[ -n "$box" ]] || fail "without the font no message box showed within 60 seconds (box.png, box.err)"
-timeout 10 xdotool windowfocus --sync "$box" key Return || fail "the message box did not take Return"
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-mv "$font.away" "$font"
-((status == 1)) || fail "after the message box the game ended with status $status, not 1 (see box.err)"
-
 (cd "$shots/elsewhere" && exec wine "$game") >"$shots/game.out" 2>"$shots/game.err" &
 game_pid=$!
 # Under wine the window belongs to a wine process, not to the one started here.
@@ -144,6 +116,34 @@ status=0
 wait "$game_pid" || status=$?
 game_pid=""
 ((status == 0)) || fail "the game exited with status $status after Escape (see game.err)"
+
+# A missing font, as a player would meet it: a message box titled Brimvale,
+# far smaller than the game's window, which Return closes; status 1.
+mv "$font" "$font.away"
+(cd "$shots/elsewhere" && exec wine "$game") >"$shots/box.out" 2>"$shots/box.err" &
+game_pid=$!
+box=""
+for _ in $(seq 300); do
+    for window in $(xdotool search --onlyvisible --name '^Brimvale$' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        ((HEIGHT < 300)) && box=$window
+    done
+    [[ -n "$box" ]] && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.2
+done
+xwd -root -silent | convert xwd:- "png:$shots/box.png"
+[[ -n "$box" ]] || fail "without the font no message box showed within 60 seconds (box.png, box.err)"
+timeout 10 xdotool windowfocus --sync "$box" key Return || fail "the message box did not take Return"
+for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+mv "$font.away" "$font"
+((status == 1)) || fail "after the message box the game ended with status $status, not 1 (see box.err)"
 
 rm -rf "$shots"
 echo "The Windows zip, unpacked into a folder with a space and non-ASCII letters and started under wine from" \
