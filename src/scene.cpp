@@ -131,7 +131,7 @@ void Scene::draw_fence(SDL_Surface* target) const {
 void Scene::draw_prompt(SDL_Surface* target, const SceneContent& content) {
     struct Line {
         std::string text;
-        double top;
+        double top = 0;
     };
     const double middle = screen_height / 2.0;
     Line line{};
