@@ -134,7 +134,7 @@ void Scene::draw_prompt(SDL_Surface* target, const SceneContent& content) {
         double top = 0;
     };
     const double middle = screen_height / 2.0;
-    Line line{};
+    Line line;
     switch (content.prompt) {
     case Prompt::none: return;
     case Prompt::question: line = {content.question, screen_height - 100.0}; break;
