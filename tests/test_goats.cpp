@@ -2,12 +2,12 @@
 // small sheet of known colours written for each test, so that which frame a
 // goat shows can be read from its pixels.
 #include "counting_objects.h"
+#include "goats_test.h"
+#include "platform/text.h"
 #include "support.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <deque>
@@ -22,49 +22,14 @@ namespace brimvale {
 namespace {
 
 using testing::FakePlatform;
+using testing::is_keyed;
 using testing::pixel_at;
 using testing::ScopedWorkingDir;
 using testing::SdlWithWindow;
 using testing::TempPng;
-using testing::is_keyed;
+using namespace goat_testing;
 
-constexpr int cell = 63;
-constexpr Colour black{0, 0, 0};
 constexpr Colour backdrop{102, 204, 10};
-
-// Each 63 by 63 cell of the fixture sheet is filled with a colour of its own,
-// has a top-left pixel of another colour of its own and one black pixel at (10, 10).
-Colour fill_of(int col, int row) { return {static_cast<Uint8>(40 + 50 * col), static_cast<Uint8>(40 + 50 * row), 180}; }
-Colour corner_of(int col, int row) {
-    return {static_cast<Uint8>(41 + 50 * col), static_cast<Uint8>(41 + 50 * row), 20};
-}
-constexpr int black_dot = 10;
-
-SurfacePtr fixture_sheet(int cols = 4, int rows = 4) {
-    SurfacePtr picture = testing::make_rgba(cols * cell, rows * cell, black);
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < cols; ++col) {
-            const Colour fill = fill_of(col, row);
-            SDL_Rect area{col * cell, row * cell, cell, cell};
-            SDL_FillRect(picture.get(), &area, SDL_MapRGBA(picture->format, fill.r, fill.g, fill.b, 255));
-            testing::put_pixel(picture.get(), col * cell, row * cell, corner_of(col, row));
-            testing::put_pixel(picture.get(), col * cell + black_dot, row * cell + black_dot, black);
-        }
-    return picture;
-}
-
-// A directory of this test process's own, removed with the object.
-struct TempDir {
-    TempDir() : path(std::filesystem::temp_directory_path() / ("brimvale-test-goats-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
 
 std::optional<Colour> colour_key_of(SDL_Surface* image) {
     Uint32 key = 0;
@@ -342,18 +307,6 @@ TEST(SheetFailure, NoOpenWindowIsReportedAsTheSheetsFailure) {
 
 // ---- Goats -----------------------------------------------------------------------
 
-// An open window, scripted chance, and "assets/goat_walk.png" in the working directory.
-class GoatTest : public ::testing::Test {
-protected:
-    GoatTest() { fake.random.always(0); }  // no random turns unless a test scripts one
-
-    SdlWithWindow sdl;
-    FakePlatform fake;
-    TempDir dir;
-    ScopedWorkingDir cwd{dir.path};
-    TempPng png{dir.path / "assets" / "goat_walk.png", fixture_sheet().get()};
-};
-
 enum class Facing { right, left, down, up };
 
 struct Heading {
@@ -430,14 +383,6 @@ TEST_F(GoatTest, NextHerdUsesTheSheetAsItIsNow) {
     EXPECT_EQ(shown_cell(*first[0]), std::pair(0, 2));  // the old herd keeps its pictures
 }
 
-struct BadSheetCase {
-    const char* name;
-    void (*spoil)(const std::filesystem::path& sheet);
-    const char* reason;  // in the message on standard error
-};
-
-class BadSheetTest : public GoatTest, public ::testing::WithParamInterface<BadSheetCase> {};
-
 // The message on standard error gives the sheet's full path, so that a player
 // knows where to look whatever directory the game was started from.
 TEST_P(BadSheetTest, EndsTheGameWhenTheNextHerdIsMade) {
@@ -450,25 +395,26 @@ TEST_P(BadSheetTest, EndsTheGameWhenTheNextHerdIsMade) {
         EXPECT_EQ(error.status, 1);
         EXPECT_EQ(error.stdout_line, "Unable to load spritesheet image: assets/goat_walk.png");
         const std::string message = error.what();
-        EXPECT_NE(message.find(std::filesystem::current_path() / "assets/goat_walk.png"), std::string::npos)
+        EXPECT_NE(message.find(platform::utf8_of(std::filesystem::current_path() / "assets" / "goat_walk.png")),
+                  std::string::npos)
             << message;
         EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
     }
 }
 
 void replace_with_png(const std::filesystem::path& sheet, int w, int h) {
-    ASSERT_EQ(IMG_SavePNG(testing::make_rgba(w, h, {1, 2, 3}).get(), sheet.c_str()), 0) << SDL_GetError();
+    ASSERT_EQ(IMG_SavePNG(testing::make_rgba(w, h, {1, 2, 3}).get(), platform::utf8_of(sheet).c_str()), 0)
+        << SDL_GetError();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Spoilt, BadSheetTest,
     ::testing::Values(
         BadSheetCase{"Corrupt", [](const auto& sheet) { std::ofstream(sheet) << "not a png"; }, "not a PNG picture"},
-        BadSheetCase{"Truncated",
-                     [](const auto& sheet) {
-                         std::filesystem::resize_file(sheet, std::filesystem::file_size(sheet) / 2);
-                     },
-                     "goat_walk.png: "},
+        BadSheetCase{
+            "Truncated",
+            [](const auto& sheet) { std::filesystem::resize_file(sheet, std::filesystem::file_size(sheet) / 2); },
+            "goat_walk.png: "},
         BadSheetCase{"Vanished", [](const auto& sheet) { std::filesystem::remove(sheet); }, "does not exist"},
         BadSheetCase{"BecameADirectory",
                      [](const auto& sheet) {
@@ -476,13 +422,6 @@ INSTANTIATE_TEST_SUITE_P(
                          std::filesystem::create_directory(sheet);
                      },
                      "it is a directory, not a regular file"},
-        // Opening one used to wait for a writer for good, with the window frozen.
-        BadSheetCase{"BecameANamedPipe",
-                     [](const auto& sheet) {
-                         std::filesystem::remove(sheet);
-                         ASSERT_EQ(::mkfifo(sheet.c_str(), 0600), 0);
-                     },
-                     "it is a named pipe, not a regular file"},
         // Too small for the 4 by 4 frames of 63 pixels: the goats were slivers or invisible.
         BadSheetCase{"OnePixel", [](const auto& sheet) { replace_with_png(sheet, 1, 1); }, "at least 252 by 252"},
         BadSheetCase{"OneLongRow", [](const auto& sheet) { replace_with_png(sheet, 4096, 2); },
@@ -490,8 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSheetCase{"OneTallColumn", [](const auto& sheet) { replace_with_png(sheet, 2, 4096); },
                      "the sheet is 2 by 4096 pixels"},
         // A valid sheet padded with a large extra chunk: every goat read all of it.
-        BadSheetCase{"Padded",
-                     [](const auto& sheet) { std::filesystem::resize_file(sheet, (1 << 20) + 1); },
+        BadSheetCase{"Padded", [](const auto& sheet) { std::filesystem::resize_file(sheet, (1 << 20) + 1); },
                      "more than the 1 MB a sprite sheet may"}),
     [](const auto& info) { return std::string(info.param.name); });
 
