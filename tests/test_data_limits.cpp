@@ -1,7 +1,9 @@
 // Damaged, misnamed, absurd and hostile data files, made small in each test:
 // each is refused with its real reason before a library decodes it, and what
 // the game ships still passes.
+#include "data_limits_test.h"
 #include "platform.h"
+#include "platform/text.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -13,11 +15,8 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 using namespace brimvale;
+using namespace brimvale::data_limits_testing;
 
 namespace {
 
@@ -25,75 +24,11 @@ std::span<const unsigned char> bytes_of(const std::string& bytes) {
     return std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
-std::string little_endian(std::uint32_t value, int size = 4) {
-    std::string bytes;
-    for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
-    return bytes;
-}
-
-struct WavFormat {
-    std::uint16_t tag = 1;  // PCM
-    std::uint16_t channels = 1;
-    std::uint32_t rate = 16000;
-    std::uint16_t bits = 16;
-    std::uint32_t byte_rate = 32000;  // what the header claims, true or not
-    bool extensible = false;          // the tag given only in the sub-format
-};
-
-// A WAV with the "fmt " chunk `fmt` whose header declares `declared` bytes of sound data, of which `present` follow.
-std::string wav(const WavFormat& fmt, std::uint32_t declared, std::uint32_t present) {
-    std::string fmt_chunk = little_endian(fmt.extensible ? 0xFFFE : fmt.tag, 2) + little_endian(fmt.channels, 2) +
-                            little_endian(fmt.rate) + little_endian(fmt.byte_rate) + little_endian(2, 2) +
-                            little_endian(fmt.bits, 2);
-    if (fmt.extensible)
-        fmt_chunk += little_endian(22, 2) + little_endian(fmt.bits, 2) + little_endian(4) + little_endian(fmt.tag, 2) +
-                     std::string("\0\0\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71", 14);
-    std::string body = "WAVE" + std::string("LIST") + little_endian(3) + "abc" + '\0';  // an odd chunk, padded
-    body += "fmt " + little_endian(static_cast<std::uint32_t>(fmt_chunk.size())) + fmt_chunk + "data" +
-            little_endian(declared) + std::string(present, '\0');
-    return "RIFF" + little_endian(static_cast<std::uint32_t>(body.size())) + body;
-}
-
-std::string wav(const WavFormat& fmt, std::uint32_t data_bytes) { return wav(fmt, data_bytes, data_bytes); }
-
 // A tracker module's smallest form: its signature stands 1080 bytes in.
 std::string tracker_module() {
     std::string module(1084 + 1024, '\0');
     module.replace(1080, 4, "M.K.");
     return module;
-}
-
-// A file written for one test and removed with the object. Named after the
-// process too: CTest runs each test in a process of its own, several at once.
-struct TempFile {
-    explicit TempFile(const std::string& bytes, const std::string& suffix = ".bin") : path(unique_path(suffix)) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    ~TempFile() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    static std::filesystem::path unique_path(const std::string& suffix) {
-        static int count = 0;
-        return std::filesystem::temp_directory_path() /
-               ("brimvale-data-" + std::to_string(::getpid()) + "-" + std::to_string(++count) + suffix);
-    }
-    std::filesystem::path path;
-};
-
-std::string file_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Checks `problem` against `reason`: null means accepted.
-void expect_reason(const std::optional<std::string>& problem, const char* reason) {
-    if (!reason) {
-        EXPECT_FALSE(problem) << *problem;
-        return;
-    }
-    ASSERT_TRUE(problem) << "accepted";
-    EXPECT_NE(problem->find(reason), std::string::npos) << *problem;
 }
 
 // ---- Voice lines ------------------------------------------------------------------
@@ -279,22 +214,13 @@ TEST(Fonts, OnlyTrueTypeAndOpenTypeFontsAreOpened) {
 
 // ---- Files that are not what they seem ------------------------------------------------
 
-// Every kind of file refused for what it is, with the system's reason. A
-// named pipe, whose opening used to wait for a writer for good, is refused at once.
+// Every kind of file refused for what it is, with the system's reason.
 TEST(Files, OnlyRegularFilesWithinTheirLimitAreRead) {
-    TempFile dir(""), fifo(""), loop(""), empty(""), sheet(file_bytes("assets/goat_walk.png"));
+    TempFile dir(""), empty(""), sheet(file_bytes("assets/goat_walk.png"));
     std::filesystem::remove(dir.path);
     std::filesystem::create_directory(dir.path);
-    std::filesystem::remove(fifo.path);
-    ASSERT_EQ(::mkfifo(fifo.path.c_str(), 0600), 0);
-    std::filesystem::remove(loop.path);
-    std::filesystem::create_symlink(loop.path, loop.path);
-    TempFile linked("");
-    std::filesystem::remove(linked.path);
-    std::filesystem::create_symlink(sheet.path, linked.path);
     TempFile huge(png_header(252, 252));
     std::filesystem::resize_file(huge.path, (1 << 20) + 1);  // sparse: takes no room on disk
-    const std::filesystem::path too_long = std::filesystem::temp_directory_path() / std::string(300, 'g');
 
     struct Case {
         const char* what;
@@ -303,12 +229,8 @@ TEST(Files, OnlyRegularFilesWithinTheirLimitAreRead) {
     };
     const std::vector<Case> table{
         {"a sheet", sheet.path, nullptr},
-        {"a link to a sheet", linked.path, nullptr},
         {"missing", "assets/no_such_sheet.png", "does not exist"},
         {"a directory", dir.path, "it is a directory, not a regular file"},
-        {"a named pipe", fifo.path, "it is a named pipe, not a regular file"},
-        {"a link to itself", loop.path, "too many levels of symbolic links"},
-        {"a name too long", too_long, "file name too long"},
         {"empty", empty.path, "the file is empty"},
         {"over the goat sheet's limit", huge.path, "1048577 bytes, more than the 1 MB a sprite sheet may"},
     };
@@ -328,32 +250,9 @@ TEST(Files, EachKindHasItsByteLimit) {
     expect_reason(platform::read_voice_line(line.path).problem, "more than the 64 MB a voice line may");
 }
 
-// Root reads every file, so this shows only for an ordinary user.
-TEST(Files, AnUnreadableFileSaysPermissionDenied) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
-    TempFile locked(wav({}, 6400));
-    std::filesystem::permissions(locked.path, std::filesystem::perms::none);
-    expect_reason(platform::read_voice_line(locked.path).problem, "permission denied");
-}
-
 TEST(Files, MessagesNameAFileByItsFullPath) {
     const auto full = platform::full_path("assets/../assets/Minecraft.ttf");
-    EXPECT_EQ(full, (std::filesystem::current_path() / "assets/Minecraft.ttf").string());
-}
-
-// A player who started the game in a directory removed since gets a message
-// that says so instead of a path relative to nowhere.
-TEST(Files, MessagesSayWhenTheWorkingDirectoryIsGone) {
-    const int here = ::open(".", O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(here, 0);
-    const auto gone = std::filesystem::temp_directory_path() / ("brimvale-gone-" + std::to_string(::getpid()));
-    std::filesystem::create_directory(gone);
-    ASSERT_EQ(::chdir(gone.c_str()), 0);
-    std::filesystem::remove(gone);
-    const std::string full = platform::full_path("assets/Minecraft.ttf");
-    ASSERT_EQ(::fchdir(here), 0);
-    ::close(here);
-    EXPECT_EQ(full, (gone / "assets/Minecraft.ttf").string() + " (the working directory no longer exists)");
+    EXPECT_EQ(full, platform::utf8_of(std::filesystem::current_path() / "assets" / "Minecraft.ttf"));
 }
 
 }  // namespace
