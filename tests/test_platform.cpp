@@ -1,5 +1,7 @@
+#include "events_test.h"
 #include "platform.h"
 #include "platform/display_desktop.h"
+#include "platform/text.h"
 #include "support.h"
 
 #include <SDL.h>
@@ -13,51 +15,10 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
-
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace brimvale;
+using namespace brimvale::events_testing;
 
 namespace {
-
-class EventsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    }
-    void TearDown() override { SDL_Quit(); }
-
-    static void key_down(SDL_Keycode key, bool repeat = false) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = key;
-        e.key.repeat = repeat ? 1 : 0;
-        SDL_PushEvent(&e);
-    }
-    static void key_up(SDL_Keycode key) {
-        SDL_Event e{};
-        e.type = SDL_KEYUP;
-        e.key.keysym.sym = key;
-        SDL_PushEvent(&e);
-    }
-    static void text(const char* utf8) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
-        SDL_PushEvent(&e);
-    }
-    static void quit() {
-        SDL_Event e{};
-        e.type = SDL_QUIT;
-        SDL_PushEvent(&e);
-    }
-};
-
-const KeyPress& press(const Event& e) { return std::get<KeyPress>(e); }
 
 TEST_F(EventsTest, KeyTextIsAttachedToItsKeyPress) {
     key_down(SDLK_7);
@@ -128,43 +89,6 @@ TEST_F(EventsTest, KeysTheShellTellsApart) {
     EXPECT_TRUE(std::holds_alternative<QuitRequest>(events.back()));
 }
 
-// The system's request to end the game is an event of its own, never the
-// window's close button, and it is taken once. raise() sends it to this very
-// thread, which the running libraries have told to hold it for the event pump.
-TEST_F(EventsTest, TheSystemsRequestToEndIsAnEventOfItsOwn) {
-    const platform::ProcessSignals signals;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(signal);
-        key_down(SDLK_a);
-        ASSERT_EQ(::raise(signal), 0);
-        auto events = platform::take_events();
-        ASSERT_EQ(events.size(), 2u);
-        EXPECT_EQ(press(events[0]).name, "a");
-        EXPECT_TRUE(std::holds_alternative<TerminateRequest>(events[1]));
-        EXPECT_TRUE(platform::take_events().empty());
-    }
-}
-
-// A game started without a standard output and error (`brimvale >&- 2>&-`)
-// gets /dev/null in their place, before anything else can take those descriptors.
-TEST(Process, MissingStandardStreamsAreOpenedOnDevNull) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(STDOUT_FILENO);
-        ::close(STDERR_FILENO);
-        platform::open_missing_standard_streams();
-        struct stat null {}, out{}, err{};
-        const bool opened = ::stat("/dev/null", &null) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
-                            ::fstat(STDERR_FILENO, &err) == 0 && out.st_rdev == null.st_rdev &&
-                            err.st_rdev == null.st_rdev;
-        ::_exit(opened ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-}
-
 // Without a display SDL falls back to a driver that shows nothing: unless the
 // player asked for that driver, the game ends instead of running unseen.
 TEST(Display, ADriverThatShowsNothingIsRefusedUnlessThePlayerAskedForIt) {
@@ -174,8 +98,8 @@ TEST(Display, ADriverThatShowsNothingIsRefusedUnlessThePlayerAskedForIt) {
         bool refused;
     };
     const Case table[] = {
-        {nullptr, "x11", false},      {nullptr, "wayland", false},  {nullptr, "offscreen", true},
-        {nullptr, "dummy", true},     {"", "offscreen", true},      {"dummy", "dummy", false},
+        {nullptr, "x11", false},           {nullptr, "wayland", false}, {nullptr, "offscreen", true},
+        {nullptr, "dummy", true},          {"", "offscreen", true},     {"dummy", "dummy", false},
         {"offscreen", "offscreen", false}, {nullptr, nullptr, false},
     };
     for (const Case& c : table) {
@@ -223,7 +147,7 @@ TEST(Seams, ScopedSeamsReplaceAndRestore) {
 TEST(Paths, ExecutableDirectoryIsAbsolute) {
     const auto dir = platform::executable_dir();
     EXPECT_TRUE(dir.is_absolute());
-    EXPECT_TRUE(std::filesystem::exists(dir / "test_platform"));
+    EXPECT_TRUE(std::filesystem::exists(dir / ("test_platform" BRIMVALE_EXECUTABLE_SUFFIX)));
 }
 
 // Where OpenGL is drawn by the processor, SDL's software renderer takes over,
@@ -257,7 +181,7 @@ TEST(Display, SoftwareRendererWhereOpenGLRunsOnTheProcessor) {
 // window is sized for the desktop and its events arrive.
 TEST(Libraries, ASoundDeviceThatFailsLeavesTheOtherSubsystemsUp) {
     const std::string audio_driver = SDL_getenv("SDL_AUDIODRIVER") ? SDL_getenv("SDL_AUDIODRIVER") : "";
-    setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "nonexistent", 1);
     {
         platform::Libraries libraries;
         EXPECT_FALSE(libraries.sound_available());
@@ -266,7 +190,7 @@ TEST(Libraries, ASoundDeviceThatFailsLeavesTheOtherSubsystemsUp) {
         SDL_Rect usable;
         EXPECT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
     }
-    setenv("SDL_AUDIODRIVER", audio_driver.c_str(), 1);
+    SDL_setenv("SDL_AUDIODRIVER", audio_driver.c_str(), 1);
 }
 
 }  // namespace
@@ -295,10 +219,10 @@ TEST_F(MixerTest, MoreChannelsOpenWhenAllAreBusyAndOnlyThen) {
     // A line the mixer refuses to play (it holds no samples) opens no channels.
     const auto empty_wav = std::filesystem::temp_directory_path() / "brimvale-empty.wav";
     {
-        const unsigned char header[44] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                          16,  0,   0,   0,   1,  0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0,
-                                          2,   0,   16,  0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
-        std::FILE* file = std::fopen(empty_wav.c_str(), "wb");
+        const unsigned char header[44] = {'R', 'I', 'F', 'F', 36, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
+                                          ' ', 16,  0,   0,   0,  1, 0,   1,   0,   0x22, 0x56, 0,   0,   0x44, 0xAC,
+                                          0,   0,   2,   0,   16, 0, 'd', 'a', 't', 'a',  0,    0,   0,   0};
+        std::FILE* file = std::fopen(empty_wav.string().c_str(), "wb");
         ASSERT_NE(file, nullptr);
         std::fwrite(header, 1, sizeof header, file);
         std::fclose(file);
@@ -332,7 +256,9 @@ TEST_F(MixerTest, AMissingLineNamesItsFile) {
         platform::sound().load("sounds/NO_SUCH_LINE.wav");
         FAIL();
     } catch (const FatalError& e) {
-        EXPECT_NE(std::string(e.what()).find("sounds/NO_SUCH_LINE.wav"), std::string::npos);
+        // Named as the system names files: with backslashes on Windows.
+        const std::string name = platform::utf8_of(std::filesystem::path("sounds/NO_SUCH_LINE.wav").make_preferred());
+        EXPECT_NE(std::string(e.what()).find(name), std::string::npos);
         EXPECT_NE(std::string(e.what()).find("does not exist"), std::string::npos) << e.what();
     }
 }
@@ -390,15 +316,16 @@ TEST_F(FrameLimiterTest, DueKeepsTheScheduleAtAnyDisplayRate) {
         double refresh_hz;
         std::uint64_t frames_in_ten_seconds;
     };
-    for (const Case c : {Case{60, 600}, Case{59.94, 599}, Case{75, 600}, Case{120, 600}, Case{144, 600},
-                         Case{240, 600}, Case{50, 500}, Case{30, 300}}) {
+    for (const Case c : {Case{60, 600}, Case{59.94, 599}, Case{75, 600}, Case{120, 600}, Case{144, 600}, Case{240, 600},
+                         Case{50, 500}, Case{30, 300}}) {
         platform::FrameLimiter browser_limiter;
         const std::uint64_t start = fake.counter.counts;
         std::uint64_t frames = 0, last = 0;
         for (int i = 0;; ++i) {
             // A refresh early or late by up to half a millisecond, never in step with the schedule.
             const auto jitter = static_cast<std::int64_t>((i * 7919) % 1001) - 500;
-            const auto at = static_cast<std::uint64_t>(1'000 + static_cast<std::int64_t>(i * 1e6 / c.refresh_hz) + jitter);
+            const auto at =
+                static_cast<std::uint64_t>(1'000 + static_cast<std::int64_t>(i * 1e6 / c.refresh_hz) + jitter);
             if (at >= 10'000'000) break;
             fake.counter.counts = start + at;
             if (!browser_limiter.due(60)) continue;
@@ -409,7 +336,8 @@ TEST_F(FrameLimiterTest, DueKeepsTheScheduleAtAnyDisplayRate) {
             last = at;
             ++frames;
         }
-        EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(c.frames_in_ten_seconds), 1) << c.refresh_hz << " Hz";
+        EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(c.frames_in_ten_seconds), 1)
+            << c.refresh_hz << " Hz";
     }
 }
 
