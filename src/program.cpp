@@ -67,6 +67,7 @@ private:
 }  // namespace
 
 int run(std::span<const char* const> arguments) {
+    platform::attach_to_console();
     platform::open_missing_standard_streams();
     // From the very start, so that a request to end the game that comes early
     // is answered like any other, and before SDL starts its threads.

@@ -2,6 +2,9 @@
 
 namespace brimvale::platform {
 
+// A Linux game started from a terminal writes to it already.
+void attach_to_console() {}
+
 // Linux: the installed game's launcher enters its data folder before it
 // starts the game, and a developer starts it from the source tree or the
 // build's bin/. The web: the data files are mounted at the program's own

@@ -4,11 +4,30 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
+#include <io.h>
+#include <windows.h>
+
 namespace brimvale::platform {
+
+// The game is a windowed program, so Windows gives it no console: started
+// from cmd or PowerShell it would answer --help and --version into nothing.
+// It borrows the console of the program that started it, if there is one
+// (Explorer has none). Only a stream with nothing behind it is pointed there:
+// `brimvale --version > version.txt` still writes to the file. The prompt
+// does not wait for a windowed program, so its next prompt may come first.
+void attach_to_console() {
+    if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    for (std::FILE* stream : {stdout, stderr}) {
+        const int descriptor = ::_fileno(stream);
+        // Should this fail, writes to the stream go nowhere, as they did before.
+        if (descriptor < 0 || ::_get_osfhandle(descriptor) < 0) std::freopen("CONOUT$", "w", stream);
+    }
+}
 
 // The data files lie beside brimvale.exe, as the player unpacked them. A
 // double click in Explorer starts the game in that folder, but a shortcut
