@@ -1,5 +1,4 @@
 // The game shell driven frame by frame: start-up, the static scene, quitting.
-#include "command_line.h"
 #include "main-window.h"
 #include "reaction.h"
 #include "support.h"
@@ -8,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
