@@ -1,6 +1,5 @@
 #include "platform/file_reading.h"
 
-#include <array>
 #include <cerrno>
 #include <string_view>
 #include <system_error>
@@ -42,39 +41,12 @@ int open_without_blocking(const std::filesystem::path& path, FileDescriptor& fil
     return 0;
 }
 
-WholeFile read_whole(const FileDescriptor& file, std::uintmax_t bytes, std::uintmax_t byte_limit) {
-    WholeFile whole;
-    std::string& data = whole.bytes;
-    data.assign(static_cast<std::size_t>(bytes), '\0');
-    std::size_t have = 0;
-    std::array<char, 4096> more{};
+long long read_at(const FileDescriptor& file, void* buffer, std::size_t size, std::uintmax_t offset) {
     for (;;) {
-        const bool grown = have == data.size();
-        const ssize_t got = grown ? ::pread(file.fd, more.data(), more.size(), static_cast<off_t>(have))
-                                  : ::pread(file.fd, data.data() + have, data.size() - have, static_cast<off_t>(have));
+        const ssize_t got = ::pread(file.fd, buffer, size, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            whole.error = errno;
-            data.clear();
-            return whole;
-        }
-        if (got == 0) break;
-        if (grown) data.append(more.data(), static_cast<std::size_t>(got));
-        have += static_cast<std::size_t>(got);
-        if (have > byte_limit) {
-            whole.over_limit = true;
-            data.clear();
-            return whole;
-        }
+        return got;
     }
-    data.resize(have);
-    return whole;
-}
-
-std::optional<std::size_t> read_start(const FileDescriptor& file, std::span<unsigned char> start) {
-    const ssize_t got = ::pread(file.fd, start.data(), start.size(), 0);
-    if (got < 0) return std::nullopt;
-    return static_cast<std::size_t>(got);
 }
 
 std::optional<std::filesystem::path> removed_working_directory() {

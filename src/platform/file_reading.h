@@ -41,6 +41,11 @@ struct WholeFile {
 };
 WholeFile read_whole(const FileDescriptor& file, std::uintmax_t bytes, std::uintmax_t byte_limit);
 
+// Reads up to `size` bytes at `offset` without moving the file's position:
+// how many (0 at its end), or -1 with errno saying why. An interrupted read
+// is tried again. The one read call each system gives the two above.
+long long read_at(const FileDescriptor& file, void* buffer, std::size_t size, std::uintmax_t offset);
+
 // Reads the file's first bytes into `start`: how many, or nothing when the
 // read failed (errno then says why).
 std::optional<std::size_t> read_start(const FileDescriptor& file, std::span<unsigned char> start);

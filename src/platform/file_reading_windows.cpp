@@ -6,7 +6,6 @@
 #include "platform/file_reading.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -26,9 +25,11 @@ FileStatus status_of(const struct _stat64& status) {
     return {kind, static_cast<std::uintmax_t>(status.st_size)};
 }
 
-// Up to `size` bytes from `offset`, leaving the position where it was: the
-// font's stream is made after its first bytes were read, and the font
-// library starts reading where the stream stands. -1 with errno set on failure.
+}  // namespace
+
+// Windows' C runtime has no positioned read: seek, read and seek back, since
+// the font's stream is made after its first bytes were read and the font
+// library starts reading where the stream stands.
 long long read_at(const FileDescriptor& file, void* buffer, std::size_t size, std::uintmax_t offset) {
     const long long was = ::_lseeki64(file.fd, 0, SEEK_CUR);
     if (was < 0 || ::_lseeki64(file.fd, static_cast<long long>(offset), SEEK_SET) < 0) return -1;
@@ -38,8 +39,6 @@ long long read_at(const FileDescriptor& file, void* buffer, std::size_t size, st
     errno = error;
     return got;
 }
-
-}  // namespace
 
 int file_status(const std::filesystem::path& path, FileStatus& status) {
     struct _stat64 found {};
@@ -65,40 +64,6 @@ int open_without_blocking(const std::filesystem::path& path, FileDescriptor& fil
     if (::_fstat64(file.fd, &found) != 0) return errno;
     status = status_of(found);
     return 0;
-}
-
-WholeFile read_whole(const FileDescriptor& file, std::uintmax_t bytes, std::uintmax_t byte_limit) {
-    WholeFile whole;
-    std::string& data = whole.bytes;
-    data.assign(static_cast<std::size_t>(bytes), '\0');
-    std::size_t have = 0;
-    std::array<char, 4096> more{};
-    for (;;) {
-        const bool grown = have == data.size();
-        const long long got = grown ? read_at(file, more.data(), more.size(), have)
-                                    : read_at(file, data.data() + have, data.size() - have, have);
-        if (got < 0) {
-            whole.error = errno;
-            data.clear();
-            return whole;
-        }
-        if (got == 0) break;
-        if (grown) data.append(more.data(), static_cast<std::size_t>(got));
-        have += static_cast<std::size_t>(got);
-        if (have > byte_limit) {
-            whole.over_limit = true;
-            data.clear();
-            return whole;
-        }
-    }
-    data.resize(have);
-    return whole;
-}
-
-std::optional<std::size_t> read_start(const FileDescriptor& file, std::span<unsigned char> start) {
-    const long long got = read_at(file, start.data(), start.size(), 0);
-    if (got < 0) return std::nullopt;
-    return static_cast<std::size_t>(got);
 }
 
 // Windows removes no folder that a program is working in.

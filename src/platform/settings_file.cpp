@@ -17,8 +17,6 @@ namespace brimvale::platform {
 
 namespace {
 
-constexpr off_t largest_settings_file = 64 * 1024;
-
 std::string reason(int error) { return std::strerror(error); }
 
 std::optional<std::string> write_all(int fd, const std::string& text) {
@@ -55,44 +53,9 @@ std::optional<std::filesystem::path> settings_path() {
 
 std::string no_settings_path_reason() { return "neither XDG_CONFIG_HOME nor HOME is set"; }
 
-SettingsRead read_settings_file(const std::filesystem::path& path) {
-    SettingsRead result;
-    FileDescriptor file(-1);
-    FileStatus status;
-    const auto largest = static_cast<std::uintmax_t>(largest_settings_file);
-    if (const int error = open_without_blocking(path, file, status)) {
-        // No file, or no directory that could hold one: nothing to lose.
-        if (file.fd < 0 && (error == ENOENT || error == ENOTDIR)) return result;
-        result.outcome = SettingsRead::Outcome::failed;
-        result.problem = reason(error);
-        return result;
-    }
-    result.outcome = SettingsRead::Outcome::failed;
-    if (status.kind != FileKind::regular) {
-        result.problem = "not a regular file";
-        return result;
-    }
-    if (status.bytes > largest) {
-        result.problem = "larger than 64 KiB";
-        return result;
-    }
-    WholeFile whole = read_whole(file, status.bytes, largest);
-    if (whole.error != 0) {
-        result.problem = reason(whole.error);
-        return result;
-    }
-    if (whole.over_limit) {
-        result.problem = "larger than 64 KiB";
-        return result;
-    }
-    result.text = std::move(whole.bytes);
-    result.outcome = SettingsRead::Outcome::read;
-    return result;
-}
-
 std::optional<std::string> replace_settings_file(const std::filesystem::path& given, const std::string& text) {
     // A file the game would refuse to read at the next start would lose every setting for good.
-    if (text.size() > static_cast<std::size_t>(largest_settings_file))
+    if (text.size() > largest_settings_file)
         return "it would hold " + std::to_string(text.size()) +
                " bytes, more than the 64 KiB the game reads; it stays as it is";
     std::error_code error;

@@ -28,6 +28,9 @@ struct SettingsRead {
     std::string problem;  // when failed
 };
 
+// The largest settings file the game reads, and so the largest it writes.
+inline constexpr std::size_t largest_settings_file = 64 * 1024;
+
 // Reads the whole file. A file larger than any the game writes (64 KiB) or
 // that is no regular file counts as failed; opening it never waits, so a named
 // pipe put there cannot hold the game's start.
