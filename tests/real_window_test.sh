@@ -24,15 +24,6 @@ game_pid=$!
 
 find_game_window
 
-# Whether the frame's point (x, y) is the X overlay's red (214, 28, 28 in x.png).
-is_overlay_red() {
-    local at r g b
-    at="$(to_window_x "$2"),$(to_window_y "$3")"
-    read -r r g b < <(convert "$shots/$1.png" -format \
-        "%[fx:int(255*p{$at}.r+0.5)] %[fx:int(255*p{$at}.g+0.5)] %[fx:int(255*p{$at}.b+0.5)]\n" info:) || return 1
-    ((r >= 190 && g <= 60 && b <= 60))
-}
-
 # The answer field lies 100 pixels left of the frame's centre near the bottom;
 # its cursor alone stands at the field's left edge, so black further right is
 # the typed digits (field text is black, goats stay inside the pen above).

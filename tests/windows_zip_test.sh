@@ -86,13 +86,6 @@ wait_for_screen scene 60 scene_shows || fail "the game did not draw the field an
 
 # "12" is never the herd's size at the first difficulty; the X's red (214, 28, 28)
 # covers the pen's centre.
-is_overlay_red() {
-    local at r g b
-    at="$(to_window_x "$2"),$(to_window_y "$3")"
-    read -r r g b < <(convert "$shots/$1.png" -format \
-        "%[fx:int(255*p{$at}.r+0.5)] %[fx:int(255*p{$at}.g+0.5)] %[fx:int(255*p{$at}.b+0.5)]\n" info:) || return 1
-    ((r >= 190 && g <= 60 && b <= 60))
-}
 timeout 10 xdotool type --delay 100 12
 timeout 10 xdotool key Return
 wait_for_screen answered 20 is_overlay_red answered 500 496 ||

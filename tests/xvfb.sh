@@ -94,6 +94,15 @@ region_has_colour() {
         grep -qiE "#${colour}([^0-9A-F]|$)"
 }
 
+# Whether screenshot $1's frame point ($2, $3) is the X overlay's red (214, 28, 28 in x.png).
+is_overlay_red() {
+    local at r g b
+    at="$(to_window_x "$2"),$(to_window_y "$3")"
+    read -r r g b < <(convert "$shots/$1.png" -format \
+        "%[fx:int(255*p{$at}.r+0.5)] %[fx:int(255*p{$at}.g+0.5)] %[fx:int(255*p{$at}.b+0.5)]\n" info:) || return 1
+    ((r >= 190 && g <= 60 && b <= 60))
+}
+
 # Takes screenshot $1 again and again, for at most $2 seconds, until the check
 # named by the remaining arguments holds.
 wait_for_screen() {
