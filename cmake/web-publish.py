@@ -12,7 +12,8 @@ Usage: web-publish.py SOURCE_ROOT PROGRAM_FOLDER OUTPUT_FOLDER
 - Every file that web/index.html names in a src or href, and the icons that
   the web app manifest names, get hashed names too, and the references are
   rewritten to them; style sheets are written into index.html instead. The
-  icons are drawn from the game's own icon.
+  icons are drawn from the game's own icon, the maskable ones (which a phone
+  crops to its own shape) on the field's green.
 - index.html and sw.js keep their names: they are the page's address and the
   service worker's, which a browser asks for again at every visit. sw.js
   learns the release's files, to keep them for playing offline.
@@ -62,6 +63,8 @@ def icons(source_root):
     for size in ICON_SIZES:
         picture = pixels.from_map(drawing.HEAD_32, drawing.PALETTE).scaled(size // 32)
         result[f"icon-{size}.png"] = pixels.png_rgba_bytes(picture)
+    for size in drawing.MASKABLE_SIZES:
+        result[f"icon-maskable-{size}.png"] = pixels.png_bytes(drawing.maskable_icon(size))
     return result
 
 

@@ -95,3 +95,21 @@ def window_icon():
     picture = icon(WINDOW_ICON_SIZE)
     assert picture.px[0][0] is None
     return picture
+
+
+# The field's green, behind the head of an installed web app's maskable icon.
+FIELD_GREEN = (102, 204, 10)
+MASKABLE_SIZES = (192, 512)
+
+
+def maskable_icon(size):
+    """The icon a phone crops to its own shape (a circle, a rounded square):
+    the whole square in the field's green, the head in the middle at half the
+    side. Its corners are then 0.35 of the side from the centre, inside the
+    circle of 0.4 that every such shape keeps."""
+    factor = size // 64
+    assert factor * 64 == size
+    head = from_map(HEAD_32, PALETTE).scaled(factor)
+    picture = Canvas(size, size, fill=FIELD_GREEN)
+    picture.paste(head, (size - head.width) // 2, (size - head.height) // 2)
+    return picture
