@@ -1,5 +1,6 @@
 #include "main-window.h"
 
+#include "platform/page.h"
 #include "reaction.h"
 
 #include <algorithm>
@@ -32,6 +33,16 @@ bool toggles_full_screen(const Event& event) {
 }
 
 bool is_window_change(const Event& event) { return std::holds_alternative<WindowChanged>(event); }
+
+platform::PageMoment page_moment(PlayState state) {
+    switch (state) {
+    case PlayState::won: return platform::PageMoment::won;
+    case PlayState::picture_question: return platform::PageMoment::picture_question;
+    case PlayState::stopped: return platform::PageMoment::turn_stopped;
+    case PlayState::running: break;
+    }
+    return platform::PageMoment::turn_running;
+}
 
 }  // namespace
 
@@ -94,7 +105,12 @@ bool Game::frame(const std::vector<Event>& frame_events) {
     }
     handle_events(state);
     update_sprites(state);
-    scene_->draw(screen_.get(), what_shows());
+    SceneContent content = what_shows();
+    // A web page shows the words itself, large enough to read on a phone,
+    // and its own way on from a won game; on the desktop the frame shows them.
+    if (platform::show_around_frame({content.subtitle, page_moment(play_state()), platform::sound().busy()}))
+        content.subtitle = {};
+    scene_->draw(screen_.get(), content);
     present();
     // The first turn's countdown starts once its first frame, showing the
     // whole count, has been shown: however long the window took to show it

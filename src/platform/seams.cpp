@@ -1,5 +1,7 @@
 #include "platform/seams.h"
 
+#include "platform/page.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -10,12 +12,10 @@ namespace brimvale::platform {
 
 namespace {
 
+// The system's clock; in a web page, one that stands still while the page is hidden.
 class SystemClock final : public WallClock {
 public:
-    std::int64_t now_seconds() override {
-        using namespace std::chrono;
-        return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-    }
+    std::int64_t now_seconds() override { return countdown_clock_seconds(); }
 };
 
 class SdlTicks final : public TickCount {
