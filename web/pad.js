@@ -18,6 +18,8 @@
   var pad = document.getElementById('pad');
   var field = document.getElementById('typed');
   var fullScreenKey = document.getElementById('full-screen');
+  var subtitles = document.getElementById('subtitles');
+  var again = document.getElementById('again');
 
   // The pad's grid: 4 by 5 keys, or one row (the text field and Done) while
   // the phone's keyboard is up. A key is never smaller than 48 CSS pixels a
@@ -74,6 +76,48 @@
       place(canvas, device(area.left + (area.width - width) / 2), top, width, height);
       if (withPad) place(pad, device(area.left + (area.width - padWidth) / 2), top + height, padWidth, padHeight);
     }
+    aroundFrame(canvas.getBoundingClientRect(), scale, area);
+    if (withPad) fitLabels();
+  }
+
+  // The page's message is centred over the frame, loading or not, no wider
+  // than the frame unless the frame is very small, and kept inside the
+  // visible area (a long message may be taller than the frame);
+  // the subtitles sit over the frame's lower band, their foot where the
+  // game's question begins (100 frame pixels above its bottom edge), at least
+  // 16 CSS pixels high and larger on a larger frame.
+  function aroundFrame(frame, scale, area) {
+    panel.style.maxWidth = Math.max(frame.width, Math.min(area.width, 300)) + 'px';
+    var within = function (centre, extent, start, room) {
+      return Math.max(start + extent / 2, Math.min(centre, start + room - extent / 2));
+    };
+    panel.style.left = within(frame.left + frame.width / 2, panel.offsetWidth, area.left, area.width) + 'px';
+    panel.style.top = within(frame.top + frame.height / 2, panel.offsetHeight, area.top, area.height) + 'px';
+    subtitles.style.left = (frame.left + frame.width / 2) + 'px';
+    subtitles.style.bottom = (window.innerHeight - (frame.top + frame.height * (frameHeight - 100) / frameHeight)) + 'px';
+    subtitles.style.maxWidth = Math.max(0, frame.width - 8) + 'px';
+    subtitles.style.fontSize = Math.max(16, Math.round(24 * scale)) + 'px';
+  }
+
+  // Every key's label inside its key: a label too wide or too tall for its
+  // key (a small phone turned) is set smaller until it fits, its words
+  // wrapped if need be.
+  function fitLabels() {
+    Array.prototype.forEach.call(pad.querySelectorAll('#keys button'), function (key) {
+      key.style.fontSize = '';
+      if (key.hidden) return;
+      var size = parseFloat(getComputedStyle(key).fontSize);
+      var label = document.createRange();
+      label.selectNodeContents(key);
+      var overflows = function () {
+        var room = key.getBoundingClientRect(), ink = label.getBoundingClientRect();
+        return ink.width > room.width - 8 || ink.height > room.height - 8;
+      };
+      while (size > 10 && overflows()) {
+        size -= 1;
+        key.style.fontSize = size + 'px';
+      }
+    });
   }
 
   // The key events of one key, as a keyboard sends them. `code` names the
@@ -165,7 +209,12 @@
   pad.addEventListener('contextmenu', function (event) { event.preventDefault(); });
   pad.addEventListener('click', function (event) {
     var button = event.target.closest('button[data-key]');
-    if (!button || !playing()) return;
+    if (!button) return;
+    if (!playing()) {
+      // Over the page's message, Enter plays again, as its button does.
+      if (button.dataset.key === 'Enter' && !again.hidden) again.click();
+      return;
+    }
     // A key already typed by its touch is not typed again by the click that
     // follows; a click alone (a screen reader, a keyboard) types it.
     if (button.dataset.pressedByPointer) {
@@ -217,13 +266,25 @@
   });
   field.addEventListener('keypress', function (event) { event.stopPropagation(); });
 
+  // The phone may put its keyboard away itself (a back gesture, a tap
+  // elsewhere) without the field losing its focus: once the visible area has
+  // shrunk for the keyboard and grows back, typing is over and the pad returns.
+  var typingView = null;  // the visible height as typing began, and whether the keyboard took from it since
   function startTyping() {
     root.classList.add('typing');
     fit();
     rest();
     field.focus();
+    typingView = { height: visibleArea().height, shrunk: false };
+  }
+  function keyboardPutAway() {
+    if (!typingView) return;
+    var height = visibleArea().height;
+    if (height < typingView.height - 100) typingView.shrunk = true;
+    else if (typingView.shrunk && height >= typingView.height - 50) field.blur();
   }
   function stopTyping() {
+    typingView = null;
     root.classList.remove('typing');
     fit();
   }
@@ -232,6 +293,12 @@
   });
   document.getElementById('typing-done').addEventListener('click', function () { field.blur(); });
   field.addEventListener('blur', stopTyping);
+  // A touch elsewhere (the frame, the border) while typing ends the typing,
+  // as it would on any page; the game's canvas keeps such a touch from
+  // taking the focus itself.
+  window.addEventListener('pointerdown', function (event) {
+    if (root.classList.contains('typing') && !event.target.closest('#typing')) field.blur();
+  }, true);
 
   // The pad is shown on a touch screen: at once where touch is the main
   // pointer, otherwise from the player's first touch on.
@@ -260,15 +327,21 @@
     if (!window.FontFace || !document.fonts || typeof FS === 'undefined') return;
     try {
       new FontFace('Brimvale', FS.readFile('/assets/Minecraft.ttf')).load()
-        .then(function (font) { document.fonts.add(font); }, function () {});
+        .then(function (font) {
+          document.fonts.add(font);
+          fit();  // the labels' widths in the new font
+        }, function () {});
     } catch (e) {
       // The page's font stays.
     }
   };
 
   window.addEventListener('resize', fit);
+  // The message changes its size with its text, and shows from hidden.
+  if (window.ResizeObserver) new ResizeObserver(function () { fit(); }).observe(panel);
   if (window.visualViewport) {
     window.visualViewport.addEventListener('resize', fit);
+    window.visualViewport.addEventListener('resize', keyboardPutAway);
     window.visualViewport.addEventListener('scroll', fit);
   }
   // A page moved to a screen of another pixel density, or zoomed.
