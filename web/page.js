@@ -1,8 +1,13 @@
 // The page around the game: it waits for the player's first click, tap or
 // key (browsers allow sound only after one), then starts the game, and shows
-// a message with a way to play again when the game ends or cannot go on.
+// a message with a way to play again when the game ends or cannot go on, or
+// once a won game's line has ended (a phone has no Escape to quit with).
 // What a desktop player reads in a terminal (the warnings, the reason a data
 // file could not be used) shows here in the page and on the browser's console.
+// The game hands the page the words of its voice lines, which the page shows
+// large enough to read on a phone, and what the frame is about
+// (src/platform/page_web.cpp); the page keeps the countdown's clock, which
+// stands still while the page is hidden.
 'use strict';
 
 var brimvalePage = (function () {
@@ -15,6 +20,7 @@ var brimvalePage = (function () {
   var status = document.getElementById('status');
   var again = document.getElementById('again');
   var progressBar = document.getElementById('progress');
+  var subtitles = document.getElementById('subtitles');
 
   var output = [];           // the program's latest lines, for the message when it fails
   var playerStarted = false; // the first click or key has come
@@ -26,6 +32,24 @@ var brimvalePage = (function () {
   // arrives, and on a busy machine that gap can be long.
   var inFullScreen = false;
   var fullScreenLeftAt = -Infinity;
+
+  // The countdown's clock: the milliseconds the page has been shown. While
+  // the page is hidden (the player looks at another app) the browser stops
+  // its frames; the clock stops too, and the turn goes on with the time it
+  // had left.
+  var hiddenSince = document.hidden ? Date.now() : null;
+  var hiddenFor = 0;
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden && hiddenSince === null) {
+      hiddenSince = Date.now();
+    } else if (!document.hidden && hiddenSince !== null) {
+      hiddenFor += Date.now() - hiddenSince;
+      hiddenSince = null;
+    }
+  });
+  function playClock() {
+    return (hiddenSince === null ? Date.now() : hiddenSince) - hiddenFor;
+  }
 
   function note(line) {
     output.push(line);
@@ -40,6 +64,7 @@ var brimvalePage = (function () {
     status.textContent = '';
     again.hidden = false;
     panel.hidden = false;
+    subtitles.textContent = '';
     again.focus();
   }
 
@@ -51,6 +76,19 @@ var brimvalePage = (function () {
       show('Thanks for playing', 'The goats are still counting on you.');
     } else {
       show('The game stopped', 'Brimvale cannot go on (exit status ' + code + '):', output.join('\n'));
+    }
+  }
+
+  // What the game's frame is about, and the words it would show under the pen.
+  // The words go into a live region, which screen readers read out; once a
+  // won game's line has ended, the page offers a new game.
+  var wonShown = false;
+  function showAroundFrame(words, moment, linePlaying) {
+    if (subtitles.textContent !== words) subtitles.textContent = words;
+    if (document.documentElement.dataset.play !== moment) document.documentElement.dataset.play = moment;
+    if (moment === 'won' && !linePlaying && !wonShown && !ended) {
+      wonShown = true;
+      show('You won', 'The goats give up: you counted them.');
     }
   }
 
@@ -89,6 +127,9 @@ var brimvalePage = (function () {
     runtimeWaiting = false;
     // SDL's dummy driver cannot open without threads, so the mixer stays shut.
     if (!Module.SDL2 && typeof ENV !== 'undefined') ENV.SDL_AUDIODRIVER = 'dummy';
+    // A phone is often silent, and the page cannot know: on a touch screen
+    // the subtitles start on.
+    if (document.documentElement.classList.contains('touch')) Module.arguments.push('--subtitles');
     panel.hidden = true;
     canvas.focus();
     Module.removeRunDependency('player');
@@ -136,6 +177,8 @@ var brimvalePage = (function () {
 
   window.Module = {
     canvas: canvas,
+    // Filled as the game starts (launchWhenReady); the runtime keeps this array.
+    arguments: [],
     // main() waits for the player's first click or key.
     preRun: [function () {
       runtimeWaiting = true;
@@ -153,6 +196,8 @@ var brimvalePage = (function () {
     onExit: finish,
     onAbort: failed,
     toggleFullScreen: toggleFullScreen,
+    showAroundFrame: showAroundFrame,
+    playClock: playClock,
   };
 
   document.addEventListener('fullscreenchange', function () {
