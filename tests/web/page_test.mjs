@@ -170,6 +170,174 @@ const tapKey = async (page, name) => {
 const waitForRuntime = (page) => page.waitForFunction(
   () => typeof FS !== 'undefined' && FS.analyzePath('/assets/tree.png').exists, { timeout: 60000, polling: 50 });
 
+// ---- A phone played to the end: the won game's card, the subtitles, a turn
+// kept while the page is hidden, the pad back after the phone's keyboard, the
+// keys' labels on a small phone, the page's message centred over the frame.
+
+// What the game last told the page its frame is about ('running', 'stopped',
+// 'picture-question', 'won').
+const playState = (page) => page.evaluate(() => document.documentElement.dataset.play || '');
+const waitForPlay = (page, wanted, ms = 5000) => page.waitForFunction(
+  (wanted) => wanted.includes(document.documentElement.dataset.play), { timeout: ms, polling: 20 }, wanted)
+  .then(() => true, () => false);
+// Two of the browser's frames, so that the game has drawn the keys tapped before.
+const twoFrames = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+const centreOf = (r) => ({ x: r.x + r.width / 2, y: r.y + r.height / 2 });
+const boxOf = (page, selector) => page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
+async function cardCentredOverFrame(page) {
+  const card = centreOf(await boxOf(page, '#panel')), frameBox = centreOf(await boxOf(page, '#canvas'));
+  return Math.abs(card.x - frameBox.x) <= 1 && Math.abs(card.y - frameBox.y) <= 1;
+}
+// The countdown's corner of the frame in a screenshot, as one string of its pixels.
+async function countdownPixels(page, name) {
+  await screenshot(page, name);
+  const map = frameInShot(await layout(page));
+  return decoder.evaluate((x0, y0, x1, y1) => {
+    const rows = [];
+    for (let y = y0; y < y1; ++y) rows.push(Array.from(window.shot.data.slice((y * window.shot.width + x0) * 4,
+                                                                               (y * window.shot.width + x1) * 4)).join());
+    return rows.join(';');
+  }, map.x(870), map.y(0), map.x(1000), map.y(48));
+}
+
+async function phonePlayedToTheEnd() {
+  const { page, errors } = await openPage(() => {}, phone(412, 915));
+  check(await cardCentredOverFrame(page), '412×915: the start card is centred over the frame while loading');
+  const start = await boxOf(page, '#panel');
+  await page.touchscreen.tap(start.x + start.width / 2, start.y + start.height / 2);
+  await page.waitForFunction(() => window.canvasDraws.length >= 2, { timeout: 60000, polling: 10 });
+  check(await waitForPlay(page, ['running']), 'the game tells the page that a turn runs');
+
+  // A glance at another app: the page hidden for five seconds. The hiding
+  // comes early in a second of the page's clock, so that the countdown shows
+  // the same second before and after unless the clock ran on.
+  const hiddenAt = await page.evaluate(() => new Promise((done) => {
+    const hide = () => {
+      if (Module.playClock() % 1000 > 400) return requestAnimationFrame(hide);
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+      done(Module.playClock());
+    };
+    hide();
+  }));
+  await twoFrames(page);
+  const before = await countdownPixels(page, 'phone-hidden');
+  await sleep(5000);
+  const shownAt = await page.evaluate(() => {
+    delete document.hidden;
+    delete document.visibilityState;
+    document.dispatchEvent(new Event('visibilitychange'));
+    return Module.playClock();
+  });
+  await twoFrames(page);
+  const after = await countdownPixels(page, 'phone-shown-again');
+  check(before === after && shownAt - hiddenAt < 1000 && (await playState(page)) === 'running',
+    `the countdown stands still while the page is hidden for 5 s (the page's clock went on ${shownAt - hiddenAt} ms)`);
+
+  // A muted phone: the subtitles are on from the start, as the page's own
+  // text, large enough to read, announced by screen readers.
+  await tapKey(page, '1');
+  await tapKey(page, '2');
+  await twoFrames(page);
+  await tapKey(page, 'Enter');
+  const words = await page.waitForFunction(() => document.getElementById('subtitles').textContent, { timeout: 5000 })
+    .then(() => page.$eval('#subtitles', (e) => {
+      const style = getComputedStyle(e), box = e.getBoundingClientRect();
+      return { text: e.textContent, size: parseFloat(style.fontSize), live: e.getAttribute('aria-live'),
+               lines: Math.round((box.height - 8) / parseFloat(style.lineHeight)), family: style.fontFamily,
+               box: box.toJSON() };
+    }), () => null);
+  await screenshot(page, 'phone-subtitles');
+  const frameBox = await boxOf(page, '#canvas');
+  check(words && words.size >= 16 && words.live === 'polite' && words.lines <= 2 && words.family.startsWith('Brimvale') &&
+        words.box.x >= frameBox.x && words.box.x + words.box.width <= frameBox.x + frameBox.width + 0.01 &&
+        words.box.y + words.box.height <= frameBox.y + frameBox.height,
+    `on a touch screen the subtitles are on, shown by the page over the frame at ${words?.size} CSS px in ` +
+    `${words?.lines} line(s), in a polite live region ("${words?.text}")`);
+
+  // The phone's keyboard put away without Done: by a tap elsewhere (the
+  // field loses its focus), or by the system (the visible area grows back).
+  const keysShown = () => page.$eval('#keys', (e) => getComputedStyle(e).display !== 'none');
+  await tapKey(page, 'Keyboard');
+  const typing = !(await keysShown());
+  const { x, y } = centreOf(await boxOf(page, '#canvas'));
+  await page.touchscreen.tap(x, y);
+  await sleep(200);
+  const backAfterBlur = await keysShown();
+  await tapKey(page, 'Keyboard');
+  await page.setViewport(phone(412, 500));
+  await sleep(200);
+  await page.setViewport(phone(412, 915));
+  await sleep(200);
+  check(typing && backAfterBlur && await keysShown(),
+    'the pad comes back when the text field loses its focus and when the phone\'s keyboard goes away ' +
+    `(typing ${typing}, back after the blur ${backAfterBlur})`);
+
+  // Won by touch: the count in binary. The count is unknown to the page, so
+  // each turn guesses one the level can have, until one is right. Every fifth
+  // miss changes the level: 15 to 30 goats, then 5 to 10, then 105 to 210.
+  let turns = 0;
+  for (let misses = 1; turns < 120 && (await playState(page)) !== 'won'; ++turns, ++misses) {
+    if ((await playState(page)) !== 'running') {
+      await tapKey(page, 'Enter');
+      await waitForPlay(page, ['running']);
+    }
+    const [least, most] = [[15, 30], [5, 10], [105, 210]][Math.floor(misses / 5) % 3];
+    for (const digit of (least + turns % (most - least + 1)).toString(2)) await tapKey(page, digit);
+    await twoFrames(page);
+    await tapKey(page, 'Enter');
+    await waitForPlay(page, ['stopped', 'won']);
+  }
+  const won = await page.waitForFunction(() => document.getElementById('heading').textContent === 'You won' &&
+                                               !document.getElementById('panel').hidden, { timeout: 60000 })
+    .then(() => true, () => false);
+  await screenshot(page, 'phone-won');
+  const again = await boxOf(page, '#again');
+  check(won && !(await page.$eval('#again', (e) => e.hidden)) && again.height >= 48 && await cardCentredOverFrame(page),
+    `after the won game's line the page shows "You won" with a "Play again" of ${again.height} CSS px, ` +
+    `centred over the frame (won in ${turns} turn(s))`);
+  await page.setViewport(phone(915, 412));
+  await sleep(200);
+  await screenshot(page, 'phone-won-turned');
+  check(await cardCentredOverFrame(page), 'turned, the card stays centred over the frame');
+  await Promise.all([page.waitForNavigation({ timeout: 10000 }).catch(() => {}), tapKey(page, 'Enter')]);
+  check(await panelShown(page) && (await text(page, 'action')) === 'Tap to start',
+    'the pad\'s Enter on the won game\'s card plays again: a new game');
+  check(errors.length === 0, `no error on the console of the won game${errors.length ? `: ${errors.join(' | ')}` : ''}`);
+  await page.close();
+}
+
+async function smallPhoneTurned() {
+  const { page } = await openPage(() => {}, phone(640, 360, 2));
+  const spilling = () => page.$$eval('#keys button', (keys) => keys.filter((key) => !key.hidden).filter((key) => {
+    const label = document.createRange();
+    label.selectNodeContents(key);
+    const room = key.getBoundingClientRect(), ink = label.getBoundingClientRect();
+    return ink.left < room.left || ink.right > room.right || ink.top < room.top || ink.bottom > room.bottom;
+  }).map((key) => key.textContent));
+  const spilt = await spilling();
+  check(await cardCentredOverFrame(page), '640×360: the start card is centred over the frame');
+  // The picture question asked (told as the game tells it, before the game
+  // runs and tells otherwise): its keys stand out on the pad.
+  const answerLook = () => page.$eval('#keys [data-key="y"]', (e) => getComputedStyle(e).backgroundColor);
+  const usual = await answerLook();
+  await page.evaluate(() => Module.showAroundFrame('', 'picture-question', false));
+  const asked = await answerLook();
+  await screenshot(page, 'small-phone-picture-question');
+  await page.evaluate(() => Module.showAroundFrame('', 'running', false));
+  check(usual !== asked && (await answerLook()) === usual, 'the pad\'s Yes and No stand out while the picture question is asked');
+  const start = await boxOf(page, '#panel');
+  await page.touchscreen.tap(start.x + start.width / 2, start.y + start.height / 2);
+  await page.waitForFunction(() => document.fonts.check('16px Brimvale'), { timeout: 60000 }).catch(() => {});
+  await sleep(200);
+  const spiltInGameFont = await spilling();
+  await screenshot(page, 'small-phone-turned');
+  check(spilt.length === 0 && spiltInGameFont.length === 0,
+    `640×360: every label fits its key, in the page's font and the game's (${spilt.concat(spiltInGameFont).join(', ')})`);
+  await page.close();
+}
+
 try {
   // A game: start, a wrong answer, Escape.
   {
@@ -383,6 +551,9 @@ try {
     check(errors.length === 0, `no error on the console of the phone${errors.length ? `: ${errors.join(' | ')}` : ''}`);
     await page.close();
   }
+
+  await phonePlayedToTheEnd();
+  await smallPhoneTurned();
 
   // A browser that keeps the page's sound suspended even after the player's
   // key: the game runs as without a sound card, and says so.
