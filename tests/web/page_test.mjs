@@ -6,7 +6,11 @@
 // a readable message. Then a phone, touch only, upright and turned: the whole
 // frame on its screen beside the on-screen keys, and a game played by touch
 // events alone, the phone's own keyboard included (text inserted and composed
-// as its input method does); and a computer's touch screen. Then the
+// as its input method does); a phone played to the end by touch (the
+// subtitles on as the page's own text, the countdown standing still while the
+// page is hidden, the pad back after the phone's keyboard, a game won and
+// played again from the page's card) and a small phone turned (every label
+// inside its key); and a computer's touch screen. Then the
 // delivery: the published folder holds exactly this release's files under
 // their content's hashes, web-serve sends them compressed with the right
 // caching, a visit without the network still starts the game, and a file that
