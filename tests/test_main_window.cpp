@@ -340,7 +340,8 @@ TEST_F(PlayTest, PictureQuestionWaitsForItsLineThenTakesYAndNInOneFrame) {
     EXPECT_TRUE(shows_prompt("Press 'y' to take a picture or 'n' if not."));
     // The frame's widest line keeps clear of both of its edges.
     int prompt_width = 0, prompt_height = 0;
-    TTF_SizeUTF8(game->scene().large_font(), "Press 'y' to take a picture or 'n' if not.", &prompt_width, &prompt_height);
+    TTF_SizeUTF8(game->scene().large_font(), "Press 'y' to take a picture or 'n' if not.", &prompt_width,
+                 &prompt_height);
     EXPECT_LE(prompt_width, screen_width - 2 * 10);
     EXPECT_FALSE(shows_error_overlay());
     const std::size_t herd = herd_size();
