@@ -94,7 +94,8 @@
     panel.style.left = within(frame.left + frame.width / 2, panel.offsetWidth, area.left, area.width) + 'px';
     panel.style.top = within(frame.top + frame.height / 2, panel.offsetHeight, area.top, area.height) + 'px';
     subtitles.style.left = (frame.left + frame.width / 2) + 'px';
-    subtitles.style.bottom = (window.innerHeight - (frame.top + frame.height * (frameHeight - 100) / frameHeight)) + 'px';
+    var questionTop = frame.top + frame.height * (frameHeight - 100) / frameHeight;
+    subtitles.style.bottom = (window.innerHeight - questionTop) + 'px';
     subtitles.style.maxWidth = Math.max(0, frame.width - 8) + 'px';
     subtitles.style.fontSize = Math.max(16, Math.round(24 * scale)) + 'px';
   }

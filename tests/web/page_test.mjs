@@ -185,7 +185,8 @@ const waitForPlay = (page, wanted, ms = 5000) => page.waitForFunction(
   (wanted) => wanted.includes(document.documentElement.dataset.play), { timeout: ms, polling: 20 }, wanted)
   .then(() => true, () => false);
 // Two of the browser's frames, so that the game has drawn the keys tapped before.
-const twoFrames = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+const twoFrames = (page) => page.evaluate(
+  () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 const centreOf = (r) => ({ x: r.x + r.width / 2, y: r.y + r.height / 2 });
 const boxOf = (page, selector) => page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
 async function cardCentredOverFrame(page) {
@@ -198,8 +199,10 @@ async function countdownPixels(page, name) {
   const map = frameInShot(await layout(page));
   return decoder.evaluate((x0, y0, x1, y1) => {
     const rows = [];
-    for (let y = y0; y < y1; ++y) rows.push(Array.from(window.shot.data.slice((y * window.shot.width + x0) * 4,
-                                                                               (y * window.shot.width + x1) * 4)).join());
+    for (let y = y0; y < y1; ++y) {
+      const row = window.shot.data.slice((y * window.shot.width + x0) * 4, (y * window.shot.width + x1) * 4);
+      rows.push(Array.from(row).join());
+    }
     return rows.join(';');
   }, map.x(870), map.y(0), map.x(1000), map.y(48));
 }
@@ -254,7 +257,8 @@ async function phonePlayedToTheEnd() {
     }), () => null);
   await screenshot(page, 'phone-subtitles');
   const frameBox = await boxOf(page, '#canvas');
-  check(words && words.size >= 16 && words.live === 'polite' && words.lines <= 2 && words.family.startsWith('Brimvale') &&
+  check(words && words.size >= 16 && words.live === 'polite' && words.lines <= 2 &&
+        words.family.startsWith('Brimvale') &&
         words.box.x >= frameBox.x && words.box.x + words.box.width <= frameBox.x + frameBox.width + 0.01 &&
         words.box.y + words.box.height <= frameBox.y + frameBox.height,
     `on a touch screen the subtitles are on, shown by the page over the frame at ${words?.size} CSS px in ` +
@@ -308,7 +312,8 @@ async function phonePlayedToTheEnd() {
   await Promise.all([page.waitForNavigation({ timeout: 10000 }).catch(() => {}), tapKey(page, 'Enter')]);
   check(await panelShown(page) && (await text(page, 'action')) === 'Tap to start',
     'the pad\'s Enter on the won game\'s card plays again: a new game');
-  check(errors.length === 0, `no error on the console of the won game${errors.length ? `: ${errors.join(' | ')}` : ''}`);
+  check(errors.length === 0,
+    `no error on the console of the won game${errors.length ? `: ${errors.join(' | ')}` : ''}`);
   await page.close();
 }
 
@@ -330,7 +335,8 @@ async function smallPhoneTurned() {
   const asked = await answerLook();
   await screenshot(page, 'small-phone-picture-question');
   await page.evaluate(() => Module.showAroundFrame('', 'running', false));
-  check(usual !== asked && (await answerLook()) === usual, 'the pad\'s Yes and No stand out while the picture question is asked');
+  check(usual !== asked && (await answerLook()) === usual,
+    'the pad\'s Yes and No stand out while the picture question is asked');
   const start = await boxOf(page, '#panel');
   await page.touchscreen.tap(start.x + start.width / 2, start.y + start.height / 2);
   await page.waitForFunction(() => document.fonts.check('16px Brimvale'), { timeout: 60000 }).catch(() => {});
@@ -338,7 +344,8 @@ async function smallPhoneTurned() {
   const spiltInGameFont = await spilling();
   await screenshot(page, 'small-phone-turned');
   check(spilt.length === 0 && spiltInGameFont.length === 0,
-    `640×360: every label fits its key, in the page's font and the game's (${spilt.concat(spiltInGameFont).join(', ')})`);
+    '640×360: every label fits its key, in the page\'s font and the game\'s ' +
+    `(${spilt.concat(spiltInGameFont).join(', ')})`);
   await page.close();
 }
 
