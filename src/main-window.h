@@ -11,7 +11,7 @@
 #include "sdl_handles.h"
 #include "settings.h"
 #include "subtitles.h"
-#include "text_input.h"
+#include "text_input_field.h"
 #include "types.h"
 
 #include <functional>
