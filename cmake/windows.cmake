@@ -5,7 +5,7 @@
 #   brimvale-<version>/README.txt, LICENSE.txt, CREDITS.txt, licences/
 # in build-windows/brimvale-<version>-windows-x64.zip (target windows_zip;
 # scripts/windows builds it). The exe finds its data beside itself, wherever
-# it is started from (platform/data_folder_windows.cpp).
+# it is started from (enter_data_folder in platform/process_windows.cpp).
 enable_language(RC)
 
 # A windowed program (no console window opens with it). SDL.h renames the

@@ -3,7 +3,7 @@
 // the text, at most 15 characters), and the field always has a picture, at least a line high, to draw.
 // Run from the repository root, where the game's font is found.
 #include "platform.h"
-#include "text_input.h"
+#include "text_input_field.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -127,7 +127,7 @@ LoadedImage load_image(const std::string& name, const ColourKey& colorkey, doubl
 }
 
 LoadedImage load_picture(const std::filesystem::path& path, const ColourKey& colorkey, double scale) {
-    const std::string failure = "cannot load picture " + path.string() + ": ";
+    const std::string failure = "cannot load picture " + platform::full_path(path) + ": ";
     const platform::FileContents file = platform::read_picture(path, scale);
     if (file.problem) throw FatalError(failure + *file.problem);
     SurfacePtr loaded(IMG_LoadPNG_RW(platform::stream_of(file.bytes).get()));

@@ -1,6 +1,6 @@
 #include "level.h"
 
-#include "platform.h"
+#include "platform/seams.h"
 #include "reaction.h"
 
 #include <unicode/uchar.h>

@@ -1,13 +1,17 @@
 // The level: how many goats a turn has, the ten-second countdown, judging the
-// player's answer, the run's tallies and the switch of difficulty.
+// player's answer, the run's tallies and the switch of difficulty. These are
+// the game's rules: they read the clock and the random source through the
+// platform's seams and never see SDL.
 #pragma once
-
-#include "counting_objects.h"
 
 #include <cstdint>
 #include <string>
 
 namespace brimvale {
+
+// The herd in the pen (counting_objects.h). The level only hands it on to the
+// reaction that may add a goat to it.
+class SpriteGroup;
 
 // How an answer is judged.
 enum class AnswerKind { not_a_number, binary, correct, wrong };

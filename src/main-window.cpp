@@ -105,7 +105,11 @@ bool Game::frame(const std::vector<Event>& frame_events) {
     }
     handle_events(state);
     update_sprites(state);
-    SceneContent content = what_shows();
+    feed_input_field();
+    count_error_overlay_frame();
+    const std::uint32_t now = platform::ticks().now_ms();
+    follow_subtitles(now);
+    SceneContent content = what_shows(now);
     // A web page shows the words itself, large enough to read on a phone,
     // and its own way on from a won game; on the desktop the frame shows them.
     if (platform::show_around_frame({content.subtitle, page_moment(play_state()), platform::sound().busy()}))
@@ -213,45 +217,49 @@ void Game::update_sprites(PlayState state) {
     dying_goat_->update(level_->is_stopped() && deadSheep);
 }
 
-// What the frame shows, decided from the level and the flags as this frame's
-// events left them.
-SceneContent Game::what_shows() {
-    SceneContent content;
-    content.herd = herd_.get();
-    content.dying_goat = dying_goat_.get();
-    if (show_picture_) content.picture = goat_;
-    const bool stopped = level_->is_stopped();
-    if (!win) {
-        content.prompt = stopped && !ask_picture_question ? Prompt::reset
-                         : ask_picture_question           ? Prompt::picture_question
-                                                          : Prompt::question;
-        content.question = level_->get_question();
-    }
-    // The field takes the frame's keys only in frames in which it is drawn:
-    // while the turn runs and the game is not won.
-    if (!stopped && !win) {
-        field_->update(events_);
-        content.input_field = field_->surface();
-    }
-    content.error_overlay = error_overlay_shows();
-    content.countdown = countdown_;
-    // From the fifth correct answer on, the countdown hints at how to win.
-    content.binary_countdown = level_->number_correct > 4;
-    // A line started by this frame's keys shows from this frame on.
-    const std::uint32_t now = platform::ticks().now_ms();
-    subtitles_.follow(platform::sound(), now);
-    content.subtitle = subtitles_.text(now);
-    return content;
+// The field is drawn, and takes the frame's keys, only while the turn runs
+// and the game is not won.
+bool Game::input_field_drawn() const { return !level_->is_stopped() && !win; }
+
+// The keys typed in a frame in which the field is not drawn are lost to it.
+void Game::feed_input_field() {
+    if (input_field_drawn()) field_->update(events_);
 }
 
 // The red X shows for the first 181 drawn frames of a stopped turn (counter
 // values 0 to 180), unless the picture question or the picture or the win
 // has the stage.
-bool Game::error_overlay_shows() {
-    if (!level_->is_stopped() || ask_picture_question || show_picture_ || win) return false;
-    if (overlay_frames_ > 3 * fps) return false;
-    ++overlay_frames_;
-    return true;
+void Game::count_error_overlay_frame() {
+    error_overlay_on_ = level_->is_stopped() && !ask_picture_question && !show_picture_ && !win &&
+                        overlay_frames_ <= 3 * fps;
+    if (error_overlay_on_) ++overlay_frames_;
+}
+
+// A line started by this frame's keys shows from this frame on.
+void Game::follow_subtitles(std::uint32_t now) { subtitles_.follow(platform::sound(), now); }
+
+// What the frame shows, read from the level, the flags and the steps above as
+// this frame's events left them.
+SceneContent Game::what_shows(std::uint32_t now) const {
+    SceneContent content;
+    content.herd = herd_.get();
+    content.dying_goat = dying_goat_.get();
+    if (show_picture_) content.picture = goat_;
+    if (!win) {
+        const bool stopped = level_->is_stopped();
+        content.prompt = stopped && !ask_picture_question ? Prompt::reset
+                         : ask_picture_question           ? Prompt::picture_question
+                                                          : Prompt::question;
+        content.question = level_->get_question();
+    }
+    // The field's image is made when first asked for after its text or cursor changed.
+    if (input_field_drawn()) content.input_field = field_->surface();
+    content.error_overlay = error_overlay_on_;
+    content.countdown = countdown_;
+    // From the fifth correct answer on, the countdown hints at how to win.
+    content.binary_countdown = level_->number_correct > 4;
+    content.subtitle = subtitles_.text(now);
+    return content;
 }
 
 }  // namespace brimvale

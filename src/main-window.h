@@ -11,9 +11,10 @@
 #include "sdl_handles.h"
 #include "settings.h"
 #include "subtitles.h"
-#include "text_input.h"
+#include "text_input_field.h"
 #include "types.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,8 +98,12 @@ private:
     void reset_turn();
     void answer_picture_question(bool take_picture);
     void update_sprites(PlayState state);
-    SceneContent what_shows();
-    bool error_overlay_shows();
+    // The steps of a frame after its events, in this order; what_shows() only reads.
+    bool input_field_drawn() const;
+    void feed_input_field();
+    void count_error_overlay_frame();
+    void follow_subtitles(std::uint32_t now);
+    SceneContent what_shows(std::uint32_t now) const;
 
     PresentHook on_present_;
     ChoiceHook on_choice_;
@@ -117,6 +122,7 @@ private:
     std::unique_ptr<TextInputVisualizer> field_;
     int countdown_ = 0;
     int overlay_frames_ = 0;
+    bool error_overlay_on_ = false;  // this frame shows the red X
     bool show_picture_ = false;
     SubtitleTrack subtitles_;  // F1 switches them on and off
 };

@@ -1,5 +1,8 @@
 #include "reaction.h"
 
+#include "counting_objects.h"
+#include "platform/seams.h"
+
 #include <cassert>
 #include <vector>
 

@@ -1,14 +1,16 @@
 // Reactions: the game's answer to how a turn went. Each plays one mocking voice
 // line; some also add a goat to the herd or raise one of the three flags that
-// steer the game shell.
+// steer the game shell. Their decisions need no SDL: a voice line is our own
+// Sound handle, the herd is only named here.
 #pragma once
 
-#include "counting_objects.h"
-#include "platform.h"
+#include "platform/audio.h"
 
 #include <string>
 
 namespace brimvale {
+
+class SpriteGroup;  // the herd in the pen (counting_objects.h)
 
 // The flags shared with the game shell, kept for the whole process (HACKING,
 // Process-wide state lists every such piece).

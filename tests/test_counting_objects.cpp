@@ -106,12 +106,16 @@ TEST_F(LoadImageTest, TransparentTopLeftPixelKeysItsStoredColour) {
     EXPECT_TRUE(is_keyed(loaded.image.get(), 2, 2));
 }
 
-TEST_F(LoadImageTest, MissingPictureNamesTheFile) {
+// By its full path in UTF-8, also on Windows, whose narrow paths are in the ANSI code page.
+TEST_F(LoadImageTest, MissingPictureNamesTheFileByItsFullPath) {
+    const std::filesystem::path path = data_dir() / std::filesystem::path(u8"no_such_pictur\u00e9.png");
     try {
-        load_image("no_such_picture.png");
+        load_picture(path);
         FAIL();
     } catch (const FatalError& e) {
-        EXPECT_NE(std::string(e.what()).find("no_such_picture.png"), std::string::npos);
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("cannot load picture " + platform::utf8_of(path) + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find("no_such_pictur\xC3\xA9.png: "), std::string::npos) << message;
         EXPECT_NE(e.status, 0);
     }
 }

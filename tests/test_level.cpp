@@ -1,5 +1,6 @@
 // The goat level: judging answers, the outcomes and their voice lines, the
 // countdown on a fake clock, the herd size and the difficulty cycle.
+#include "counting_objects.h"
 #include "level.h"
 #include "reaction.h"
 #include "support.h"

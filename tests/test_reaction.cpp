@@ -1,5 +1,6 @@
 // Reactions: which voice line each one plays, when it is loaded, what each
 // one does to the herd and the shared flags, and how a missing line fails.
+#include "counting_objects.h"
 #include "reaction.h"
 #include "support.h"
 

@@ -1,5 +1,5 @@
 // The line editor and the input field.
-#include "text_input.h"
+#include "text_input_field.h"
 
 #include "platform.h"
 #include "support.h"

@@ -3,8 +3,10 @@
 // them through wall_clock(), ticks(), performance_counter(), random() and
 // sound(); a test swaps in its own with ScopedSeams, so that no test sleeps or
 // depends on chance. The open devices note here what they put in force for
-// the whole process (OpenDevices): this file holds all of the platform's
-// process-wide state.
+// the whole process (OpenDevices). The seams and the devices are the state
+// kept here; the platform's other process-wide pieces (the silent player, the
+// libraries, the signals' mask, SDL's hints) live with what they serve, and
+// HACKING.md lists them all.
 #pragma once
 
 #include "platform/audio.h"
