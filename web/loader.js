@@ -29,12 +29,7 @@
   var page = window.brimvalePage;
   var fail = window.brimvaleLoadFailed;
 
-  if (location.protocol === 'file:') {
-    fail('This page must be opened from a web server: browsers do not let a page read its files ' +
-                    'from the disk. In the game\'s folder, ./scripts/web serves it at http://127.0.0.1:8000/; ' +
-                    'or put the folder on any web server and open its http address.');
-    return;
-  }
+  if (location.protocol === 'file:') return;  // index.html has said how to serve the page
 
   var release = JSON.parse(document.getElementById('release').textContent);
   var names = Object.keys(release.files);

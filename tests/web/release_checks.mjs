@@ -91,10 +91,16 @@ const keptCaches = (page) => page.evaluate(async () => {
   for (const name of await caches.keys()) result[name] = (await (await caches.open(name)).keys()).length;
   return result;
 });
+// Whether the page's worker is active once its install has ended: a first
+// install that fails takes its registration with it.
 const workerSettled = (page) => page.evaluate(() => new Promise((resolve) => {
+  let seen = false;
+  const end = Date.now() + 60000;
   const look = async () => {
     const registration = await navigator.serviceWorker.getRegistration();
+    seen = seen || Boolean(registration);
     if (registration && !registration.installing) resolve(Boolean(registration.active));
+    else if ((seen && !registration) || Date.now() > end) resolve(false);
     else setTimeout(look, 100);
   };
   look();
@@ -146,11 +152,6 @@ export async function releaseChecks({ browser, openPage, check, screenshot, url,
       check(kept && Object.keys(first).length === 1 && Object.values(first)[0] === Object.keys(releaseOf(folder).files).length,
         `after one visit the release is kept whole in one cache (${JSON.stringify(first)})`);
 
-      // The same files under a new worker: a new release for the browser.
-      const sw = path.join(folder, 'sw.js');
-      fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/"version": "(\w+)"/, '"version": "$1a"'));
-      for (const copy of ['sw.js.br', 'sw.js.gz']) fs.rmSync(path.join(folder, copy), { force: true });
-
       await page.reload({ waitUntil: 'load' });
       await page.evaluate(() => {
         window.turns = [];
@@ -160,6 +161,10 @@ export async function releaseChecks({ browser, openPage, check, screenshot, url,
       });
       await page.keyboard.press('Space');
       await page.waitForFunction(() => window.turns.includes(true), { timeout: 60000, polling: 20 });
+      // The same files under a new worker, published while the turn runs: a new release for the browser.
+      const sw = path.join(folder, 'sw.js');
+      fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/"version": "(\w+)"/, '"version": "$1a"'));
+      for (const copy of ['sw.js.br', 'sw.js.gz']) fs.rmSync(path.join(folder, copy), { force: true });
       await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
       const changed = await page.evaluate(() => Promise.race([window.changed.then(() => true),
                                                              new Promise((r) => setTimeout(() => r(false), 8000))]));
@@ -173,6 +178,9 @@ export async function releaseChecks({ browser, openPage, check, screenshot, url,
       check(changed && during.running === true && during.hidden && offered,
         `a newer release kept while a turn runs is offered after it, not during it (kept: ${changed}, ` +
         `during the turn: ${during.hidden ? 'hidden' : 'shown'}, after: ${offered ? 'shown' : 'hidden'})`);
+      // The page hears of the new worker as it begins to activate; the older caches go by the end of it.
+      await page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated', { timeout: 10000 })
+        .catch(() => {});
       const after = await keptCaches(page);
       check(Object.keys(after).length === 1 && Object.keys(after)[0] !== Object.keys(first)[0],
         `the newer release took the older one's place (${JSON.stringify(after)})`);
@@ -197,14 +205,14 @@ export async function releaseChecks({ browser, openPage, check, screenshot, url,
       const published = (name) => new RegExp(`src="(${name}\\.[0-9a-f]{10}\\.js)"`).exec(index)[1];
       const half = (name) => fs.readFileSync(path.join(pageFolder, published(name))).subarray(0, 1000);
       const cases = [
-        ['page', { status: 404, body: 'Not found' }],
-        ['loader', { status: 500, body: 'Internal error' }],
-        ['pad', { status: 200, contentType: 'text/javascript', body: half('pad') }],
+        ['page', { status: 404, body: 'Not found' }, /404/],
+        ['loader', { status: 500, body: 'Internal error' }, /500/],
+        ['pad', { status: 200, contentType: 'text/javascript', body: half('pad') }, /damaged or cut short/],
         ['page', { status: 200, contentType: 'text/plain', headers: { 'X-Content-Type-Options': 'nosniff' },
-                   body: fs.readFileSync(path.join(pageFolder, published('page'))) }],
-        ['loader', null],  // never answered
+                   body: fs.readFileSync(path.join(pageFolder, published('page'))) }, /text\/plain/],
+        ['loader', null, /no answer in 30 seconds/],  // never answered
       ];
-      for (const [name, answer] of cases) {
+      for (const [name, answer, reason] of cases) {
         const context = await browser.createBrowserContext();
         const { page } = await openPage(() => {}, null, { address: 'about:blank', context });
         await page.setRequestInterception(true);
@@ -222,7 +230,7 @@ export async function releaseChecks({ browser, openPage, check, screenshot, url,
         const again = shown && !(await page.$eval('#again', (e) => e.hidden));
         const what = answer ? `${answer.status}${answer.contentType === 'text/plain' ? ' under nosniff' : ''}` +
                               `${name === 'pad' ? ', cut short' : ''}` : 'no answer';
-        check(shown && message.includes(`${name}.js`) && again,
+        check(shown && message.includes(`${name}.js`) && reason.test(message) && again,
           `${name}.js with ${what} ends in a message naming it, with "Play again" ("${message}")`);
         await context.close();
       }
