@@ -108,12 +108,17 @@
   // visit) also sees the controller change, to its own release: no offer.
   var turnRunning = false, newerKept = false;
   function offerNewer() {
-    document.getElementById('new-version').hidden = !newerKept || turnRunning;
+    // The page's own note of the moment (data-play), where it keeps one, counts too.
+    var running = turnRunning || document.documentElement.dataset.play === 'turn_running';
+    document.getElementById('new-version').hidden = !newerKept || running;
   }
   Module.onTurn = function (running) {
     turnRunning = running;
     offerNewer();
   };
+  if (window.MutationObserver) {
+    new MutationObserver(offerNewer).observe(document.documentElement, { attributeFilter: ['data-play'] });
+  }
   if ('serviceWorker' in navigator && navigator.serviceWorker.controller) {
     navigator.serviceWorker.addEventListener('controllerchange', function () {
       newerKept = true;
