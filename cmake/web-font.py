@@ -9,12 +9,18 @@ the prompts, the question, the subtitles ...), printable ASCII and Latin-1
 (what a player most likely types; the field shows whatever is typed), and the
 decimal digits of every script that the font has, since answers in any
 script's digits count. Hinting stays, so that the page draws the same pixels
-as the desktop."""
+as the desktop.
+
+The cut font keeps the full font's time stamp (its "head" table's
+modified), or SOURCE_DATE_EPOCH when that is set, never the build's time:
+the same sources give the same bytes, and so the same published name."""
+import os
 import re
 import sys
 import unicodedata
 
 from fontTools import subset
+from fontTools.misc.timeTools import epoch_diff
 from fontTools.ttLib import TTFont
 
 
@@ -29,7 +35,7 @@ def literal_characters(paths):
 
 def main():
     font_path, output_path, *sources = sys.argv[1:]
-    font = TTFont(font_path)
+    font = TTFont(font_path, recalcTimestamp=False)
     has = set(font.getBestCmap())
     wanted = {ord(c) for c in literal_characters(sources)}
     wanted |= set(range(0x20, 0x7F)) | set(range(0xA0, 0x100))
@@ -51,6 +57,8 @@ def main():
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=sorted(wanted & has))
     subsetter.subset(font)
+    if "SOURCE_DATE_EPOCH" in os.environ:
+        font["head"].modified = int(os.environ["SOURCE_DATE_EPOCH"]) - epoch_diff
     font.save(output_path)
 
 

@@ -63,13 +63,15 @@ target_link_options(brimvale PRIVATE
 set_property(TARGET brimvale APPEND PROPERTY LINK_DEPENDS ${web_assets} ${web_font} ${web_voice_lines})
 
 # The folder to publish. Every file the page names (index.html's src and href)
-# is taken from web/; the icons are drawn anew from the game's icon.
+# is taken from web/; the icons are drawn anew from the game's icon. The same
+# files, without their compressed copies, go into a zip for a game portal.
 file(GLOB web_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 file(GLOB icon_drawing CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_assets/icons.py
                                          ${CMAKE_SOURCE_DIR}/tools/make_assets/pixels.py)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/index.html
+set(web_zip ${CMAKE_BINARY_DIR}/brimvale-${PROJECT_VERSION}-web.zip)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/index.html ${web_zip}
   COMMAND ${BRIMVALE_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/web-publish.py ${CMAKE_SOURCE_DIR}
-          ${CMAKE_BINARY_DIR}/program ${CMAKE_BINARY_DIR}/bin
+          ${CMAKE_BINARY_DIR}/program ${CMAKE_BINARY_DIR}/bin ${web_zip}
   DEPENDS brimvale ${CMAKE_SOURCE_DIR}/cmake/web-publish.py ${web_page_files} ${icon_drawing}
   COMMENT "Laying out the page to publish in bin/")
-add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/index.html)
+add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/index.html ${web_zip})

@@ -1,10 +1,16 @@
 // Loads the game: the program (brimvale.js, brimvale.wasm) and its data
 // (brimvale.data), whose downloads index.html begins side by side, with one
 // progress bar for all of them; checks that each came whole, and then runs
-// the program. Any failure to load ends
-// in the page's message naming the file and what went wrong, never in a
-// "Loading…" that stays for ever. Once the game is loaded, a service worker
+// the program. Any failure to load, a download too slow ever to finish
+// among them, ends in the page's message naming the file and what went
+// wrong (index.html's brimvaleLoadFailed), never in a "Loading…" that stays
+// for ever. Once the game is loaded, a service worker
 // keeps it for playing offline (sw.js).
+//
+// Once a newer release has been kept while this page is open (the service
+// worker has put it in place), a small button "A new version is ready"
+// offers to reload into it, but only between turns: the game tells when a
+// turn starts and ends (Module.onTurn). The page never reloads by itself.
 //
 // The files' names and sizes come from the "release" block that publishing
 // writes into index.html: each name holds its content's hash, so this page
@@ -12,17 +18,18 @@
 'use strict';
 
 (function () {
-  // No byte for this long, from any file, and the download counts as failed.
-  var STALL_MS = 30000;
+  // Progress is judged over a window: fewer bytes than this, from all the
+  // files together, in that long, and the download counts as failed. Not
+  // only the last byte's time: a server that sends a byte a second would
+  // never trip that, and the page would say "Loading…" for good. A phone on
+  // the slowest network ("Slow 3G", 50 kB a second) brings 50 times as much.
+  var WINDOW_MS = 20000;
+  var WINDOW_BYTES = 20000;
   var FETCH_ANEW = 'brimvale-fetch-anew';
   var page = window.brimvalePage;
+  var fail = window.brimvaleLoadFailed;
 
-  if (location.protocol === 'file:') {
-    page.loadFailed('This page must be opened from a web server: browsers do not let a page read its files ' +
-                    'from the disk. In the game\'s folder, ./scripts/web serves it at http://127.0.0.1:8000/; ' +
-                    'or put the folder on any web server and open its http address.');
-    return;
-  }
+  if (location.protocol === 'file:') return;  // index.html has said how to serve the page
 
   var release = JSON.parse(document.getElementById('release').textContent);
   var names = Object.keys(release.files);
@@ -31,31 +38,32 @@
 
   // The downloads are begun by index.html. After a failed load, "Play again"
   // has them fetched from the server again, past the browser's cache and the
-  // service worker's.
+  // service worker's (index.html's brimvaleLoadFailed notes it).
   var downloads = null;
-  var failed = false;
-  var stallTimer = 0;
-  function fail(text, detail) {
-    if (failed) return;
-    failed = true;
-    clearTimeout(stallTimer);
-    if (downloads && downloads.aborter) downloads.aborter.abort();
-    try { sessionStorage.setItem(FETCH_ANEW, '1'); } catch (e) { /* "Play again" reloads as usual */ }
-    page.loadFailed(text, detail);
-  }
-  function watchStall() {
-    clearTimeout(stallTimer);
-    stallTimer = setTimeout(function () {
-      var waiting = names.filter(function (name) { return received[name] < release.files[name].size; });
-      fail(waiting.join(', ') + ' stopped arriving: nothing came for ' + STALL_MS / 1000 + ' seconds.',
-           'The network may have gone, or the server stopped answering.');
-    }, STALL_MS);
-  }
-  function progress() {
+  var done = false;
+  var windowTimer = 0, windowStart = 0;
+  function arrived() {
     var sum = 0;
     names.forEach(function (name) { sum += Math.min(received[name], release.files[name].size); });
-    page.progress(sum / total);
-    watchStall();
+    return sum;
+  }
+  function watchProgress() {
+    windowTimer = setTimeout(function () {
+      if (done) return;
+      var sum = arrived(), came = sum - windowStart;
+      windowStart = sum;
+      if (came >= WINDOW_BYTES) {
+        watchProgress();
+        return;
+      }
+      var waiting = names.filter(function (name) { return received[name] < release.files[name].size; });
+      fail(waiting.join(', ') + (came === 0 ? ' stopped arriving: nothing came for ' + WINDOW_MS / 1000 + ' seconds.' :
+                                 ' came too slowly to finish: ' + came + ' bytes in ' + WINDOW_MS / 1000 + ' seconds.'),
+           'The network may have gone, or the server stopped answering.');
+    }, WINDOW_MS);
+  }
+  function progress() {
+    page.progress(arrived() / total);
   }
 
   // One file, counted as it arrives (after the server's compression is
@@ -88,7 +96,6 @@
         cancel: function (reason) { return reader.cancel(reason); },
       }), { headers: { 'Content-Type': 'application/wasm' } }));  // whatever type the server gave the program
     }).catch(function (error) {
-      if (failed) throw error;
       var reason = problem || (error instanceof TypeError ? 'the network failed (' + error.message + ')' :
                                'it cannot be used here (' + error + ')');
       fail(name + ' (' + file.url + ') could not be downloaded: ' + reason + '.',
@@ -97,7 +104,29 @@
     });
   }
 
-  watchStall();
+  // The offer of a newer release. A page that had no worker yet (the first
+  // visit) also sees the controller change, to its own release: no offer.
+  var turnRunning = false, newerKept = false;
+  function offerNewer() {
+    // The page's own note of the moment (data-play), where it keeps one, counts too.
+    var running = turnRunning || document.documentElement.dataset.play === 'turn_running';
+    document.getElementById('new-version').hidden = !newerKept || running;
+  }
+  Module.onTurn = function (running) {
+    turnRunning = running;
+    offerNewer();
+  };
+  if (window.MutationObserver) {
+    new MutationObserver(offerNewer).observe(document.documentElement, { attributeFilter: ['data-play'] });
+  }
+  if ('serviceWorker' in navigator && navigator.serviceWorker.controller) {
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      newerKept = true;
+      offerNewer();
+    });
+  }
+
+  watchProgress();
   window.brimvaleDownloads.then(function (begun) {
     downloads = begun;
     try { sessionStorage.removeItem(FETCH_ANEW); } catch (e) { /* storage refused: nothing to remove */ }
@@ -111,7 +140,8 @@
       download('brimvale.js', function (response) { return response.text(); }),
     ]);
   }).then(function (loaded) {
-    clearTimeout(stallTimer);
+    done = true;
+    clearTimeout(windowTimer);
     var module = loaded[0], dataBuffer = loaded[1], source = loaded[2];
     Module.getPreloadedPackage = function () { return dataBuffer; };
     Module.instantiateWasm = function (imports, receive) {

@@ -15,8 +15,9 @@
 // their content's hashes, web-serve sends them compressed with the right
 // caching, a visit without the network still starts the game, and a file that
 // fails to load ends in the page's message with a "Play again" that fetches
-// anew. Prints the page's download size, start-up times, frame time and the
-// canvas's size on each phone (figures, never asserted).
+// anew; then the release as published and kept (release_checks.mjs). Prints
+// the page's download size, start-up times, frame time and the canvas's size
+// on each phone (figures, never asserted).
 //
 // Usage: node page_test.mjs URL SHOTS_FOLDER PAGE_FOLDER
 // CHROMIUM names the browser (default /usr/bin/chromium); nothing is downloaded.
@@ -30,6 +31,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
+import { releaseChecks } from './release_checks.mjs';
 
 const [url, shots, pageFolder] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
@@ -622,7 +624,8 @@ try {
   const kept = JSON.parse(/^const RELEASE = (.*);$/m.exec(fs.readFileSync(path.join(pageFolder, 'sw.js'), 'utf8'))[1]);
   {
     const own = published.filter((name) => !/\.(br|gz)$/.test(name)).sort();
-    const named = ['index.html', 'sw.js', ...kept.files.filter((name) => name !== './')].sort();
+    const named = ['index.html', 'sw.js', ...Object.keys(kept.files).filter((name) => name !== './')].sort();
+    const digest = (name) => crypto.createHash('sha256').update(fs.readFileSync(path.join(pageFolder, name))).digest('hex');
     const mismatched = own.filter((name) => {
       const hash = /\.([0-9a-f]{10})\.\w+$/.exec(name);
       const bytes = fs.readFileSync(path.join(pageFolder, name));
@@ -633,7 +636,8 @@ try {
       return (hash && crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 10) !== hash[1]) ||
              copies.some((copy) => !copy.equals(bytes));
     });
-    check(JSON.stringify(own) === JSON.stringify(named) && kept.version === release.version &&
+    check(JSON.stringify(own) === JSON.stringify(named) && kept.files['./'] === digest('index.html') &&
+          Object.keys(kept.files).every((name) => name === './' || kept.files[name] === digest(name)) &&
           Object.values(release.files).every((file) => named.includes(file.url)) && mismatched.length === 0,
       `the published folder holds this release's files only, each named by its hash (${own.join(' ')}` +
       `${mismatched.length ? `; not matching: ${mismatched.join(' ')}` : ''})`);
@@ -727,6 +731,9 @@ try {
       `opened from the disk, the page says it must be served, and how ("${message}")`);
     await page.close();
   }
+
+  // The release as published and kept (release_checks.mjs).
+  await releaseChecks({ browser, openPage, check, screenshot, url, pageFolder });
 } catch (error) {
   check(false, `the page could be played: ${error.message}`);
 } finally {
