@@ -3,7 +3,8 @@
 // console the game borrowed from the prompt that started it; a log-off or a
 // shutdown) and as the session's end at the game's window
 // (WM_QUERYENDSESSION, then WM_ENDSESSION). Each ends the game as SIGTERM
-// does on Linux: an event of its own for the frame loop, and status 0.
+// does on Linux, with status 0: the console's events as an event of their
+// own for the frame loop, the session's end at once.
 // Nothing needs holding back while SDL starts its threads.
 #include "platform/signals.h"
 
@@ -31,14 +32,23 @@ BOOL WINAPI on_console_event(DWORD) {
     return TRUE;
 }
 
-// Called by SDL's event pump in the game's own thread for each of the
-// window's messages, before SDL's own handling. Once the session ends
-// (WM_ENDSESSION with its wParam set) Windows ends the process as soon as the
-// message is answered, so the game ends here with status 0; the question
-// before it only warns the frame loop.
-void SDLCALL on_window_message(void*, void*, unsigned int message, Uint64 ending, Sint64) {
-    if (message == WM_QUERYENDSESSION) end_requested = true;
-    if (message == WM_ENDSESSION && ending) ::ExitProcess(0);
+// The session's end is sent to the game's window (SendMessage), which SDL's
+// message hook never sees: it sees only the messages its pump takes from the
+// queue. A hook on the game's thread sees every message sent to its windows,
+// before their procedure does. The game ends at the question already
+// (WM_QUERYENDSESSION), with status 0: a game has nothing to keep (settings
+// are saved when switched), and a frame loop that ended only after its
+// answer raced the end that Windows (and wine) then makes of the process. A
+// WM_ENDSESSION that comes without the question ends it the same way.
+HHOOK session_hook = nullptr;
+
+LRESULT CALLBACK on_sent_message(int code, WPARAM wparam, LPARAM lparam) {
+    if (code == HC_ACTION) {
+        const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lparam);
+        if (sent->message == WM_QUERYENDSESSION || (sent->message == WM_ENDSESSION && sent->wParam))
+            ::TerminateProcess(::GetCurrentProcess(), 0);
+    }
+    return ::CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
 }  // namespace
@@ -49,11 +59,13 @@ ProcessSignals::ProcessSignals() {
     // As on Linux: SDL installs no handlers of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     ::SetConsoleCtrlHandler(on_console_event, TRUE);
-    SDL_SetWindowsMessageHook(on_window_message, nullptr);
+    // The window does not exist yet: the hook is the thread's, and so covers it.
+    session_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, on_sent_message, nullptr, ::GetCurrentThreadId());
 }
 
 ProcessSignals::~ProcessSignals() {
-    SDL_SetWindowsMessageHook(nullptr, nullptr);
+    if (session_hook) ::UnhookWindowsHookEx(session_hook);
+    session_hook = nullptr;
     ::SetConsoleCtrlHandler(on_console_event, FALSE);
 }
 
