@@ -146,7 +146,8 @@ RunSettings settings_for_run(const Settings& saved, const Settings& command_line
     return run;
 }
 
-SettingsFile::SettingsFile(std::ostream& errors) : errors_(errors) {
+SettingsFile::SettingsFile(std::ostream& errors, std::chrono::milliseconds lock_patience)
+    : errors_(errors), lock_patience_(lock_patience) {
     const auto path = platform::settings_path();
     if (!path) {
         errors_ << "Settings are not kept: " << platform::no_settings_path_reason() << std::endl;
@@ -168,23 +169,34 @@ SettingsFile::SettingsFile(std::ostream& errors) : errors_(errors) {
 
 void SettingsFile::save(Setting setting, bool value) {
     text_.set(setting, value);
+    field(unsaved_, setting) = value;
     if (path_.empty() || !may_replace_) return;
     // The file as it is now: the player may have edited it while playing, or
     // another running game may have switched its own setting since.
-    const platform::SettingsFileLock lock(path_);
-    const platform::SettingsRead now = platform::read_settings_file(path_);
+    const platform::SettingsFileLock lock(path_, lock_patience_);
     std::optional<std::string> problem;
-    if (now.outcome == platform::SettingsRead::Outcome::failed) {
-        problem = now.problem + "; it stays as it is";
+    if (lock.busy()) {
+        // The switch itself is done: the game never waits on another program.
+        problem = "another program holds the settings file's lock";
     } else {
-        // A file gone since keeps what this run knew.
-        if (now.outcome == platform::SettingsRead::Outcome::read) {
-            text_ = SettingsText(now.text);
-            text_.set(setting, value);
+        const platform::SettingsRead now = platform::read_settings_file(path_);
+        if (now.outcome == platform::SettingsRead::Outcome::failed) {
+            problem = now.problem + "; it stays as it is";
+        } else {
+            // A file gone since keeps what this run knew.
+            if (now.outcome == platform::SettingsRead::Outcome::read) {
+                text_ = SettingsText(now.text);
+                for (const Key& key : keys)
+                    if (const auto unsaved = field(unsaved_, key.setting)) text_.set(key.setting, *unsaved);
+            }
+            problem = platform::replace_settings_file(path_, text_.text());
         }
-        problem = platform::replace_settings_file(path_, text_.text());
     }
-    if (!problem || reported_failure_) return;
+    if (!problem) {
+        unsaved_ = {};
+        return;
+    }
+    if (reported_failure_) return;
     reported_failure_ = true;
     errors_ << "Cannot save settings file " << platform::utf8_of(path_) << ": " << *problem << std::endl;
 }

@@ -5,6 +5,9 @@
 // that makes no sense, never stops the game: the defaults hold.
 #pragma once
 
+#include "platform/settings_file.h"
+
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -72,20 +75,26 @@ RunSettings settings_for_run(const Settings& saved, const Settings& command_line
 // problem is one line on `errors`, and the game goes on with the defaults.
 class SettingsFile {
 public:
-    // Reads the file where the platform keeps it.
-    explicit SettingsFile(std::ostream& errors);
+    // Reads the file where the platform keeps it. A save waits at most
+    // `lock_patience` for another program's turn at the file.
+    explicit SettingsFile(std::ostream& errors,
+                          std::chrono::milliseconds lock_patience = platform::settings_lock_patience);
 
     const Settings& saved() const { return text_.settings(); }
 
     // Writes the change at once into the file as it is now. A file that could
     // not be read, at start or now, is never replaced (that would lose whatever
-    // else it held); a failed write is reported once a run.
+    // else it held); a failed write is reported once a run. A save that
+    // another program's lock kept out is skipped: its switch goes into the
+    // next save that gets in.
     void save(Setting setting, bool value);
 
 private:
     std::ostream& errors_;
     std::filesystem::path path_;  // empty: nowhere to keep settings
     SettingsText text_;  // as last read, with this run's changes
+    std::chrono::milliseconds lock_patience_;
+    Settings unsaved_;  // this run's switches that no save has written yet
     bool may_replace_ = true;
     bool reported_failure_ = false;
 };

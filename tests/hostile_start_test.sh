@@ -5,7 +5,8 @@
 # window must fit the screen, frame and title bar included, and SIGTERM must
 # end it with status 0 (a closed standard output once let the window system's
 # connection take its descriptor: the sound warning went into the X protocol
-# stream and the game hung, deaf to SIGTERM).
+# stream and the game hung, deaf to SIGTERM). Held at a named pipe that
+# XAUTHORITY names, before any window, SIGTERM must still end it with status 0.
 #
 # Usage: hostile_start_test.sh GAME_EXECUTABLE REPOSITORY_ROOT
 # Every wait is bounded; on failure the screenshots and logs are kept and their folder named.
@@ -60,5 +61,31 @@ wait "$game_pid" || status=$?
 game_pid=""
 ((status == 0)) || fail "the game exited with status $status after SIGTERM (see game.err)"
 
+# XAUTHORITY naming a named pipe holds Xlib in its open for good, before any
+# window or frame: SIGTERM must end the game within a second anyway (the
+# watchdog), with status 0. The game is in that open once the kernel says it
+# waits for a partner at the pipe.
+mkfifo "$shots/authority"
+(cd "$root" && XAUTHORITY="$shots/authority" exec "$game") 2>"$shots/fifo.err" &
+game_pid=$!
+for _ in $(seq 100); do
+    [[ "$(cat "/proc/$game_pid/wchan" 2>/dev/null)" == wait_for_partner ]] && break
+    sleep 0.1
+done
+[[ "$(cat "/proc/$game_pid/wchan" 2>/dev/null)" == wait_for_partner ]] ||
+    fail "the game did not wait at the named pipe XAUTHORITY names within 10 seconds (see fifo.err)"
+kill -TERM "$game_pid"
+# A second for the watchdog, and room for a busy machine.
+for _ in $(seq 30); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "held at a named pipe as XAUTHORITY, the game still runs 3 seconds after SIGTERM"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+((status == 0)) || fail "held at a named pipe as XAUTHORITY, the game exited with status $status after SIGTERM (see fifo.err)"
+
 rm -rf "$shots"
-echo "On a ${screen_w}x${screen_h} screen the window with its frame ($outer) fit; without a standard output SIGTERM ended the game with status 0."
+echo "On a ${screen_w}x${screen_h} screen the window with its frame ($outer) fit; without a standard output SIGTERM" \
+    "ended the game with status 0, and so it did with the game held at a named pipe as XAUTHORITY."

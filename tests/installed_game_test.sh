@@ -7,7 +7,8 @@
 # private Xvfb server with a window manager it must show the scene, F11 must
 # make the window the screen's size and then give the old size back, and Escape
 # must end the game with status 0. The launcher hands on its arguments, and
-# full screen is written to the settings file when it changes.
+# full screen is written to the settings file when it changes. A symbolic link
+# to the launcher, on the PATH or relative, starts the game as well.
 #
 # Usage: installed_game_test.sh BUILD_DIRECTORY APP_ID VERSION
 set -euo pipefail
@@ -55,6 +56,16 @@ fi
 # --- The launcher hands its arguments on.
 version="$("$usr/games/brimvale" --version)" || fail "the installed game's --version failed"
 [[ "$version" == "brimvale $release" ]] || fail "the installed game's --version said \"$version\""
+
+# --- A link to the launcher on the PATH, as a player makes one in ~/bin, and
+# a relative one: the launcher finds its tree through either.
+mkdir "$shots/bin"
+ln -s "$usr/games/brimvale" "$shots/bin/brimvale"
+ln -s ../root/usr/games/brimvale "$shots/bin/relative"
+linked="$(PATH="$shots/bin:$PATH" brimvale --version 2>&1)" ||
+    fail "the game started through a link on the PATH failed: $linked"
+[[ "$linked" == "brimvale $release" ]] || fail "the game started through a link on the PATH said \"$linked\""
+linked="$(cd / && "$shots/bin/relative" --version 2>&1)" || fail "the game started through a relative link failed: $linked"
 
 # --- A missing data file: the same message and status as in a checkout.
 empty="$shots/empty"

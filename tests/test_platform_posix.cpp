@@ -34,6 +34,35 @@ TEST_F(EventsTest, TheSystemsRequestToEndIsAnEventOfItsOwn) {
     }
 }
 
+// Where the game cannot take the request in its frame loop (here it never
+// looks; in play, SDL waiting for a window manager that never maps the
+// window, or an X authority file that is a named pipe), the watchdog ends it
+// with status 0 a second later. Without a watchdog the child's alarm ends it
+// after ten seconds, killed by SIGALRM.
+TEST(Process, ARequestToEndEndsAGameThatNeverLooks) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(10);
+            const platform::ProcessSignals signals;
+            if (::write(ready[1], "y", 1) != 1) ::_exit(3);
+            for (;;) ::pause();
+        }
+        char byte;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ASSERT_EQ(::kill(child, signal), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+}
+
 // A game started without a standard output and error (`brimvale >&- 2>&-`)
 // gets /dev/null in their place, before anything else can take those descriptors.
 TEST(Process, MissingStandardStreamsAreOpenedOnDevNull) {

@@ -1,12 +1,12 @@
 #include "platform/settings_file.h"
 
 #include "platform/file_descriptor.h"
-#include "platform/file_reading.h"
+#include "platform/file_writing.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,29 +14,6 @@
 #include <unistd.h>
 
 namespace brimvale::platform {
-
-namespace {
-
-std::string reason(int error) { return std::strerror(error); }
-
-std::optional<std::string> write_all(int fd, const std::string& text) {
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return reason(errno);
-        done += static_cast<std::size_t>(written);
-    }
-    if (::fsync(fd) != 0) return reason(errno);
-    return std::nullopt;
-}
-
-// Whether the player may write the file at `path`. One that no one may write
-// is read-only on purpose, even for root, whose permission would override it.
-bool may_write(const std::filesystem::path& path, const struct stat& status) {
-    return (status.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
-}
-
-}  // namespace
 
 std::optional<std::filesystem::path> settings_path() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -51,61 +28,104 @@ std::optional<std::filesystem::path> settings_path() {
     return base / "brimvale" / "settings.ini";
 }
 
-std::string no_settings_path_reason() { return "neither XDG_CONFIG_HOME nor HOME is set"; }
+// Only asked when settings_path() gave nothing: HOME is unset or empty, and
+// XDG_CONFIG_HOME is too, or names no absolute path.
+std::string no_settings_path_reason() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string home = std::getenv("HOME") ? "HOME is empty" : "HOME is not set";
+    if (config && *config != '\0')
+        return "XDG_CONFIG_HOME is not an absolute path (" + std::string(config) + ") and " + home;
+    if (!config && !std::getenv("HOME")) return "neither XDG_CONFIG_HOME nor HOME is set";
+    return std::string(config ? "XDG_CONFIG_HOME is empty" : "XDG_CONFIG_HOME is not set") + " and " + home;
+}
 
-std::optional<std::string> replace_settings_file(const std::filesystem::path& given, const std::string& text) {
-    // A file the game would refuse to read at the next start would lose every setting for good.
-    if (text.size() > largest_settings_file)
-        return "it would hold " + std::to_string(text.size()) +
-               " bytes, more than the 64 KiB the game reads; it stays as it is";
-    std::error_code error;
-    // A settings file that links elsewhere (kept with the player's other
-    // dotfiles) stays a link: the file it points to is replaced.
-    std::filesystem::path path = given;
-    if (std::filesystem::is_symlink(given, error)) {
-        path = std::filesystem::weakly_canonical(given, error);
-        if (error) return error.message();
+std::filesystem::path file_behind_link(const std::filesystem::path& path, std::error_code& error) {
+    if (!std::filesystem::is_symlink(path, error)) {
+        error.clear();
+        return path;
     }
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (error) return "cannot make " + path.parent_path().string() + ": " + error.message();
+    return std::filesystem::weakly_canonical(path, error);
+}
 
+// One that no one may write is read-only on purpose, even for root, whose
+// permission would override it.
+bool is_read_only(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return false;
+    return (status.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+int create_exclusive(const std::filesystem::path& temporary, const std::filesystem::path& like, FileDescriptor& file) {
+    file.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (file.fd < 0) return errno;
+    // The player's own permissions on the old file stay.
     struct stat old {};
-    const bool exists = ::stat(path.c_str(), &old) == 0;
-    // The rename below needs only the directory's permission; a file the
-    // player made read-only, or another user's, is still not the game's to replace.
-    if (exists && !may_write(path, old)) return "it is read-only; it stays as it is";
+    if (::stat(like.c_str(), &old) == 0) ::fchmod(file.fd, old.st_mode & 07777);
+    return 0;
+}
 
-    // One name, reused by every save: a save killed halfway leaves it behind
-    // only until the next one replaces it.
-    const std::filesystem::path temporary = path.string() + ".new";
-    ::unlink(temporary.c_str());
-    std::optional<std::string> problem;
-    {
-        FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (file.fd < 0) return "cannot write " + temporary.string() + ": " + reason(errno);
-        // The player's own permissions on the old file stay.
-        if (exists) ::fchmod(file.fd, old.st_mode & 07777);
-        problem = write_all(file.fd, text);
-        if (!problem && ::close(file.release()) != 0) problem = reason(errno);
+int write_all(const FileDescriptor& file, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(file.fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return errno;
+        done += static_cast<std::size_t>(written);
     }
-    if (!problem && ::rename(temporary.c_str(), path.c_str()) != 0) problem = reason(errno);
-    if (problem) ::unlink(temporary.c_str());
-    return problem;
+    return 0;
 }
 
-SettingsFileLock::SettingsFileLock(const std::filesystem::path& path) {
-    const int directory = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    held_ = directory;
-    if (directory < 0) return;
-    // A save takes a few milliseconds (read, write, flush, rename); waiting
-    // for another game's is cheaper than losing either switch.
-    while (::flock(directory, LOCK_EX) != 0 && errno == EINTR) {
+int flush_to_disk(const FileDescriptor& file) { return ::fsync(file.fd) == 0 ? 0 : errno; }
+
+int close_file(FileDescriptor& file) { return ::close(file.release()) == 0 ? 0 : errno; }
+
+std::optional<std::string> replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return std::strerror(errno);
+    return std::nullopt;
+}
+
+void remove_file(const std::filesystem::path& path) { ::unlink(path.c_str()); }
+
+namespace {
+
+// Whether the lock on `directory` is this process's own already: a launcher
+// that locked the directory before it started the game left the game that
+// descriptor, and the kernel counts its lock as the game's. Another
+// descriptor of this process for the same directory that may take the lock
+// without waiting holds it (or, should that other program have let go just
+// now, has it now, which is as good).
+bool lock_inherited(int directory) {
+    struct stat wanted {};
+    if (::fstat(directory, &wanted) != 0) return false;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const std::string name = entry.path().filename().string();
+        char* end = nullptr;
+        const long fd = std::strtol(name.c_str(), &end, 10);
+        if (*end != '\0' || fd == directory) continue;
+        struct stat found {};
+        if (::fstat(static_cast<int>(fd), &found) != 0 || found.st_dev != wanted.st_dev ||
+            found.st_ino != wanted.st_ino)
+            continue;
+        if (::flock(static_cast<int>(fd), LOCK_EX | LOCK_NB) == 0) return true;
     }
+    return false;
 }
 
-SettingsFileLock::~SettingsFileLock() {
-    // Closing the descriptor lets the lock go.
-    if (held_ >= 0) ::close(static_cast<int>(held_));
+}  // namespace
+
+LockAttempt try_settings_lock(const std::filesystem::path& directory, std::intptr_t& held) {
+    held = -1;
+    FileDescriptor opened(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened.fd < 0) return LockAttempt::missing;
+    int locked;
+    while ((locked = ::flock(opened.fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0 && !lock_inherited(opened.fd)) return LockAttempt::busy;
+    held = opened.release();
+    return LockAttempt::taken;
 }
+
+// Closing the descriptor lets the lock go; an inherited one stays with its descriptor.
+void release_settings_lock(std::intptr_t held) { ::close(static_cast<int>(held)); }
 
 }  // namespace brimvale::platform

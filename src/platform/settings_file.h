@@ -3,6 +3,7 @@
 // here is only where it lives and how it is read and written whole.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -44,22 +45,34 @@ SettingsRead read_settings_file(const std::filesystem::path& path);
 // player may not write, leaves the file as it is. Gives why it failed, or nothing.
 std::optional<std::string> replace_settings_file(const std::filesystem::path& path, const std::string& text);
 
+// How long a save waits for another program's turn at the file: enough for
+// any save of another game (a few milliseconds), short enough that a lock
+// held for good (a stopped game, another program's lock) costs the player at
+// most this once per switch.
+inline constexpr std::chrono::milliseconds settings_lock_patience{1000};
+
 // Held while a save reads the file again and replaces it, so that two games
 // saving at the same moment take turns: neither writes over the other's
 // temporary file, and the second reads what the first wrote. The lock is on
 // the file's directory (there may be no file yet) and goes with the process,
 // so a save killed halfway never blocks the next (on Windows, which locks no
 // directory, it is a mutex of the player's session). Where there is no
-// directory yet, the save goes on unlocked.
+// directory yet, the save goes on unlocked. The lock is tried again and again
+// for at most `patience`, never waited for without limit; one that the game
+// holds already, through a descriptor its launcher left it, is the game's own.
 class SettingsFileLock {
 public:
-    explicit SettingsFileLock(const std::filesystem::path& path);
+    SettingsFileLock(const std::filesystem::path& path, std::chrono::milliseconds patience);
     ~SettingsFileLock();
     SettingsFileLock(const SettingsFileLock&) = delete;
     SettingsFileLock& operator=(const SettingsFileLock&) = delete;
 
+    // Whether another program held the lock all the time it was tried.
+    bool busy() const { return busy_; }
+
 private:
     std::intptr_t held_ = -1;  // the directory's descriptor; on Windows, the mutex's handle
+    bool busy_ = false;
 };
 
 }  // namespace brimvale::platform

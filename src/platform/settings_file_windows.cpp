@@ -3,17 +3,18 @@
 // Files are opened by their UTF-16 names, in binary mode (the C runtime would
 // otherwise turn the file's line ends into others) and not inherited. Windows
 // has no named pipes at a file's path, so opening never waits; a file cannot
-// be renamed over another there, so MoveFileExW replaces it.
+// be renamed over another there, so MoveFileExW replaces it. The save
+// itself is made of these calls in settings_file_saving.cpp.
 #include "platform/settings_file.h"
 
 #include "platform/file_descriptor.h"
-#include "platform/file_reading.h"
+#include "platform/file_writing.h"
 #include "platform/text.h"
 
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
-#include <utility>
+#include <string_view>
 
 #include <fcntl.h>
 #include <io.h>
@@ -23,8 +24,6 @@
 namespace brimvale::platform {
 
 namespace {
-
-std::string reason(int error) { return std::strerror(error); }
 
 // Windows' own words for a failed system call, as one line.
 std::string windows_reason(DWORD error) {
@@ -38,16 +37,6 @@ std::string windows_reason(DWORD error) {
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
         message.pop_back();
     return message;
-}
-
-std::optional<std::string> write_all(int fd, const std::string& text) {
-    for (std::size_t done = 0; done < text.size();) {
-        const int written = ::_write(fd, text.data() + done, static_cast<unsigned>(text.size() - done));
-        if (written < 0) return reason(errno);
-        done += static_cast<std::size_t>(written);
-    }
-    if (::_commit(fd) != 0) return reason(errno);
-    return std::nullopt;
 }
 
 }  // namespace
@@ -65,63 +54,75 @@ std::optional<std::filesystem::path> settings_path() {
 
 std::string no_settings_path_reason() { return "APPDATA is not set"; }
 
-std::optional<std::string> replace_settings_file(const std::filesystem::path& path, const std::string& text) {
-    // A file the game would refuse to read at the next start would lose every setting for good.
-    if (text.size() > largest_settings_file)
-        return "it would hold " + std::to_string(text.size()) +
-               " bytes, more than the 64 KiB the game reads; it stays as it is";
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (error) return "cannot make " + utf8_of(path.parent_path()) + ": " + error.message();
+// Windows follows no link of the player's at the settings' place.
+std::filesystem::path file_behind_link(const std::filesystem::path& path, std::error_code& error) {
+    error.clear();
+    return path;
+}
 
-    // A file the player marked read-only is not the game's to replace, though
-    // Windows would let MoveFileExW do it.
+// A file the player marked read-only is not the game's to replace, though
+// Windows would let MoveFileExW do it.
+bool is_read_only(const std::filesystem::path& path) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        return "it is read-only; it stays as it is";
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
 
-    // One name, reused by every save: a save killed halfway leaves it behind
-    // only until the next one replaces it.
-    std::filesystem::path temporary = path;
-    temporary += ".new";
-    // One left by a killed save may be read-only, which Windows would not remove.
-    ::SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
-    ::_wunlink(temporary.c_str());
-    std::optional<std::string> problem;
-    {
-        FileDescriptor file(::_wopen(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                                     _S_IREAD | _S_IWRITE));
-        if (file.fd < 0) return "cannot write " + utf8_of(temporary) + ": " + reason(errno);
-        problem = write_all(file.fd, text);
-        if (!problem && ::_close(file.release()) != 0) problem = reason(errno);
+// Windows keeps no permissions that the new file would need to take over.
+int create_exclusive(const std::filesystem::path& temporary, const std::filesystem::path&, FileDescriptor& file) {
+    file.fd = ::_wopen(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                       _S_IREAD | _S_IWRITE);
+    return file.fd < 0 ? errno : 0;
+}
+
+int write_all(const FileDescriptor& file, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const int written = ::_write(file.fd, bytes.data() + done, static_cast<unsigned>(bytes.size() - done));
+        if (written < 0) return errno;
+        done += static_cast<std::size_t>(written);
     }
-    if (!problem &&
-        !::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        problem = windows_reason(::GetLastError());
-    if (problem) ::_wunlink(temporary.c_str());
-    return problem;
+    return 0;
+}
+
+int flush_to_disk(const FileDescriptor& file) { return ::_commit(file.fd) == 0 ? 0 : errno; }
+
+int close_file(FileDescriptor& file) { return ::_close(file.release()) == 0 ? 0 : errno; }
+
+// A file cannot be renamed over another on Windows: MoveFileExW replaces it.
+std::optional<std::string> replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return std::nullopt;
+    return windows_reason(::GetLastError());
+}
+
+// One left by a killed save may be read-only, which Windows would not remove.
+void remove_file(const std::filesystem::path& path) {
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::_wunlink(path.c_str());
 }
 
 // Windows locks no folder, and a lock file would stay beside the settings:
 // the games of one player's session take turns through a named mutex
 // instead. One whose game ended in the middle of a save passes on to the
-// next waiting game (WAIT_ABANDONED), so it never blocks it.
-SettingsFileLock::SettingsFileLock(const std::filesystem::path& path) {
+// next game that tries it (WAIT_ABANDONED), so it never blocks it. A mutex
+// is its holder's thread's own, so no program that started the game can
+// hold it for the game.
+LockAttempt try_settings_lock(const std::filesystem::path& directory, std::intptr_t& held) {
+    held = -1;
     std::error_code error;
-    if (!std::filesystem::is_directory(path.parent_path(), error)) return;
+    if (!std::filesystem::is_directory(directory, error)) return LockAttempt::missing;
     HANDLE mutex = ::CreateMutexW(nullptr, FALSE, L"Local\\brimvale-settings");
-    if (mutex == nullptr) return;
-    const DWORD waited = ::WaitForSingleObject(mutex, INFINITE);
-    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
-        ::CloseHandle(mutex);
-        return;
+    if (mutex == nullptr) return LockAttempt::missing;
+    const DWORD waited = ::WaitForSingleObject(mutex, 0);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+        held = reinterpret_cast<std::intptr_t>(mutex);
+        return LockAttempt::taken;
     }
-    held_ = reinterpret_cast<std::intptr_t>(mutex);
+    ::CloseHandle(mutex);
+    return waited == WAIT_TIMEOUT ? LockAttempt::busy : LockAttempt::missing;
 }
 
-SettingsFileLock::~SettingsFileLock() {
-    if (held_ < 0) return;
-    const auto mutex = reinterpret_cast<HANDLE>(held_);
+void release_settings_lock(std::intptr_t held) {
+    const auto mutex = reinterpret_cast<HANDLE>(held);
     ::ReleaseMutex(mutex);
     ::CloseHandle(mutex);
 }

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cerrno>
 #include <ctime>
+#include <thread>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,6 +18,29 @@ namespace {
 // A closed terminal (SIGHUP) ends the game as a request does; SIGQUIT keeps
 // its default, a core dump for whoever asked for one.
 constexpr int termination_signals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Set by the watchdog when a request to end the game came to the process.
+std::atomic<bool> watchdog_saw_request{false};
+// The process whose watchdog runs: a child forked from the game has none.
+std::atomic<pid_t> watched_process{0};
+
+// The watchdog: a thread that takes the process's requests to end the game,
+// passes each to the frame loop (termination_requested()), and gives the loop
+// one second to end the game. Where the loop cannot take it in time (blocked
+// in SDL, in Xlib waiting for the window system, in a file's open), the
+// thread ends the process with status 0: nothing is lost, since settings are
+// saved when switched. It needs no signal handler: the signals are held back
+// in every thread, and it waits for them with sigwaitinfo().
+void watch(sigset_t requests) {
+    for (;;) {
+        if (sigwaitinfo(&requests, nullptr) > 0) break;
+    }
+    watchdog_saw_request = true;
+    timespec second{1, 0};
+    while (nanosleep(&second, &second) != 0 && errno == EINTR) {
+    }
+    ::_exit(0);
+}
 
 }  // namespace
 
@@ -33,6 +59,8 @@ ProcessSignals::ProcessSignals() : saved_(std::make_unique<Saved>()) {
         sigaddset(&held, signal);
     }
     pthread_sigmask(SIG_BLOCK, &held, &saved_->mask);
+    // The watchdog starts with the signals held back, as every later thread does.
+    if (watched_process.exchange(::getpid()) != ::getpid()) std::thread(watch, held).detach();
 }
 
 ProcessSignals::~ProcessSignals() {
@@ -42,12 +70,14 @@ ProcessSignals::~ProcessSignals() {
     pthread_sigmask(SIG_SETMASK, &saved_->mask, nullptr);
 }
 
+// A request sent to the process goes to the watchdog; one sent to the game's
+// own thread (raise()) waits there.
 bool termination_requested() {
     sigset_t waiting;
     sigemptyset(&waiting);
     for (const int signal : termination_signals) sigaddset(&waiting, signal);
     const timespec no_wait{0, 0};
-    return sigtimedwait(&waiting, nullptr, &no_wait) > 0;
+    return sigtimedwait(&waiting, nullptr, &no_wait) > 0 || watchdog_saw_request.exchange(false);
 }
 
 void ignore_broken_pipes() { ::signal(SIGPIPE, SIG_IGN); }

@@ -14,6 +14,9 @@ namespace brimvale::platform {
 // (termination_requested()) instead of ending the process or passing through
 // SDL, which would make them look like the window's close button. Made before
 // SDL starts, so that every thread SDL starts leaves them to the main thread.
+// A watchdog gives the frame loop one second to take a request; where the
+// loop is held (SDL or the window system waiting for good), it ends the
+// process with status 0, so a request always ends the game within a second.
 class ProcessSignals {
 public:
     ProcessSignals();
