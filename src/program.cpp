@@ -79,7 +79,12 @@ int run(std::span<const char* const> arguments) {
     switch (command.action) {
     case CommandLine::Action::help: std::cout << usage(); return 0;
     case CommandLine::Action::version: std::cout << version_line() << std::endl; return 0;
-    case CommandLine::Action::wrong: std::cerr << "brimvale: " << command.problem << "\n" << usage(); return 2;
+    case CommandLine::Action::wrong: {
+        const std::string message = "brimvale: " + command.problem + "\n" + usage();
+        std::cerr << message << std::flush;
+        platform::show_usage_error(message);
+        return 2;
+    }
     case CommandLine::Action::play: break;
     }
     std::unique_ptr<GameRun> game_run;

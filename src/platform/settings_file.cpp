@@ -53,6 +53,10 @@ std::optional<std::filesystem::path> settings_path() {
 
 std::string no_settings_path_reason() { return "neither XDG_CONFIG_HOME nor HOME is set"; }
 
+std::string settings_place_for_help() {
+    return " $XDG_CONFIG_HOME/brimvale/settings.ini\n(~/.config/brimvale/settings.ini)";
+}
+
 std::optional<std::string> replace_settings_file(const std::filesystem::path& given, const std::string& text) {
     // A file the game would refuse to read at the next start would lose every setting for good.
     if (text.size() > largest_settings_file)

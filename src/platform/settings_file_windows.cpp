@@ -65,6 +65,8 @@ std::optional<std::filesystem::path> settings_path() {
 
 std::string no_settings_path_reason() { return "APPDATA is not set"; }
 
+std::string settings_place_for_help() { return "\n%APPDATA%\\brimvale\\settings.ini"; }
+
 std::optional<std::string> replace_settings_file(const std::filesystem::path& path, const std::string& text) {
     // A file the game would refuse to read at the next start would lose every setting for good.
     if (text.size() > largest_settings_file)
