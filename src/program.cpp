@@ -48,8 +48,10 @@ public:
             game_->frame(platform::take_events());
             return game_->going();
         } catch (const FatalError& error) {
+            end_game();
             status_ = report(error);
         } catch (const std::exception& error) {
+            end_game();
             status_ = report(error);
         }
         return false;
@@ -58,6 +60,12 @@ public:
     int exit_status() const override { return status_; }
 
 private:
+    // An error during play ends the game: its window closes before the
+    // message shows, so that a message box stands alone (wine leaves one
+    // blank over the game's window until that is minimised), and the
+    // sound stops with it.
+    void end_game() { game_.reset(); }
+
     platform::Libraries libraries_;
     std::unique_ptr<SettingsFile> settings_;
     std::unique_ptr<Game> game_;
