@@ -29,7 +29,8 @@ def literal_characters(paths):
 
 def main():
     font_path, output_path, *sources = sys.argv[1:]
-    font = TTFont(font_path)
+    # The font keeps its own date, so that one source gives one cut font.
+    font = TTFont(font_path, recalcTimestamp=False)
     has = set(font.getBestCmap())
     wanted = {ord(c) for c in literal_characters(sources)}
     wanted |= set(range(0x20, 0x7F)) | set(range(0xA0, 0x100))

@@ -1,6 +1,8 @@
 # Lays out the player's folder FOLDER and packs it into ZIP (cmake -P; see
 # windows.cmake for what goes in). Everything in the folder comes from here,
-# so a file dropped from the list also leaves the zip.
+# so a file dropped from the list also leaves the zip and the setup, which
+# installs this folder. EPOCH dates the zip's entries (the last commit's time).
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER}/assets ${FOLDER}/sounds ${FOLDER}/licences)
 
@@ -8,10 +10,13 @@ file(MAKE_DIRECTORY ${FOLDER}/assets ${FOLDER}/sounds ${FOLDER}/licences)
 execute_process(COMMAND ${STRIP} -o ${FOLDER}/brimvale.exe ${EXE} COMMAND_ERROR_IS_FATAL ANY)
 
 file(GLOB pictures ${SOURCE_DIR}/assets/*.png)
-file(COPY ${pictures} ${SOURCE_DIR}/assets/Minecraft.ttf.LICENSE ${FONT} DESTINATION ${FOLDER}/assets)
+file(COPY ${pictures} ${FONT} DESTINATION ${FOLDER}/assets)
+file(COPY_FILE ${SOURCE_DIR}/assets/Minecraft.ttf.LICENSE ${FOLDER}/assets/Minecraft.ttf.LICENSE.txt)
 file(GLOB voice_lines ${SOURCE_DIR}/sounds/*.wav)
 file(COPY ${voice_lines} DESTINATION ${FOLDER}/sounds)
-file(COPY ${WINDOWS_DIR}/README.txt ${WINDOWS_DIR}/LICENSE.txt ${WINDOWS_DIR}/CREDITS.txt DESTINATION ${FOLDER})
+file(COPY ${WINDOWS_DIR}/README.txt DESTINATION ${FOLDER})
+file(COPY_FILE ${SOURCE_DIR}/LICENSE ${FOLDER}/LICENSE.txt)
+file(COPY_FILE ${SOURCE_DIR}/CREDITS.md ${FOLDER}/CREDITS.txt)
 
 # Every library linked into the exe: its own licence files, which
 # windows-deps.sh kept from the sources, and Debian's notes on the MinGW-w64
@@ -28,10 +33,51 @@ foreach(licence ${licences})
   endif()
 endforeach()
 
-get_filename_component(parent ${FOLDER} DIRECTORY)
-get_filename_component(name ${FOLDER} NAME)
-file(REMOVE ${ZIP})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip ${name}
-                WORKING_DIRECTORY ${parent} COMMAND_ERROR_IS_FATAL ANY)
+# Every text file with Windows' line ends, which older Notepads need to show
+# lines at all.
+file(GLOB_RECURSE texts ${FOLDER}/*.txt ${FOLDER}/*.TXT)
+foreach(text ${texts})
+  file(READ ${text} content)
+  string(REPLACE "\r\n" "\n" content "${content}")
+  string(REPLACE "\n" "\r\n" content "${content}")
+  file(WRITE ${text} "${content}")
+endforeach()
+
+# The setup's list of the same files: what it installs, and what its
+# uninstaller removes again (the folders deepest first, each only if empty).
+file(GLOB_RECURSE files RELATIVE ${FOLDER} ${FOLDER}/*)
+list(SORT files)
+set(install "!macro BRIMVALE_INSTALL_FILES\n")
+set(remove "!macro BRIMVALE_REMOVE_FILES\n")
+set(folders "")
+set(current "-")
+foreach(file ${files})
+  get_filename_component(folder ${file} DIRECTORY)
+  string(REPLACE "/" "\\" windows_file "${file}")
+  if(NOT "${folder}" STREQUAL "${current}")
+    set(current "${folder}")
+    set(windows_folder "")
+    if(folder)
+      string(REPLACE "/" "\\" windows_folder "\\${folder}")
+    endif()
+    string(APPEND install "  SetOutPath \"$INSTDIR${windows_folder}\"\n")
+    # Each folder on the way, so that the uninstaller removes it too.
+    while(folder AND NOT folder IN_LIST folders)
+      list(APPEND folders ${folder})
+      get_filename_component(folder ${folder} DIRECTORY)
+    endwhile()
+  endif()
+  string(APPEND install "  File \"${FOLDER}/${file}\"\n")
+  string(APPEND remove "  Delete \"$INSTDIR\\${windows_file}\"\n")
+endforeach()
+list(SORT folders ORDER DESCENDING)
+foreach(folder ${folders})
+  string(REPLACE "/" "\\" windows_folder "${folder}")
+  string(APPEND remove "  RMDir \"$INSTDIR\\${windows_folder}\"\n")
+endforeach()
+file(WRITE ${SETUP_FILES} "${install}!macroend\n${remove}!macroend\n")
+
+execute_process(COMMAND ${PYTHON} ${SOURCE_DIR}/cmake/reproducible-zip.py ${FOLDER} ${ZIP} ${EPOCH}
+                COMMAND_ERROR_IS_FATAL ANY)
 file(SIZE ${ZIP} bytes)
 message(STATUS "${ZIP}: ${bytes} bytes")
