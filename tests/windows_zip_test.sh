@@ -31,21 +31,8 @@ done
 
 shots="$(mktemp -d "${TMPDIR:-/tmp}/brimvale-windows-zip.XXXXXX")"
 source "$here/xvfb.sh"
-
-# A wine prefix of the test's own, kept beside the build so that the next
-# run does not make a new one (half a minute); the game's settings in it are
-# removed first.
-export WINEPREFIX="$root/build-windows/wine-test" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine's server and its desktop process outlive the programs for a while and
-# keep the X display they started with: each run here starts afresh, on its own.
-end_wine() { wineserver -k 2>/dev/null || true; }
-trap 'end_wine; xvfb_cleanup' EXIT
-end_wine
-[[ -f "$WINEPREFIX/system.reg" ]] || wineboot --init >"$shots/wineboot.log" 2>&1 ||
-    fail "wine could not make its prefix (see wineboot.log)"
-appdata="$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')"
-settings_dir="$(winepath -u "$appdata" 2>/dev/null)/brimvale"
-rm -rf "$settings_dir"
+source "$here/wine.sh"
+wine_prefix "$root"
 
 player="$shots/Spiele für Jürgen ☺ 山羊"
 mkdir -p "$player" "$shots/elsewhere"
@@ -64,51 +51,7 @@ grep -qF "cannot open font $(winepath -w "$font" | tr -d '\r'): the file does no
     fail "without the font the message does not name it by its full path (see missing.err)"
 
 # --- The game in a real window, started from elsewhere.
-end_wine
-start_xvfb 1280x1024
-start_window_manager
-# As a player starts it, with SDL's own choice of video driver and renderer,
-# but with no sound card (and none of this machine's sound in wine).
-unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
-export SDL_AUDIODRIVER=dummy
-
-(cd "$shots/elsewhere" && exec wine "$game") >"$shots/game.out" 2>"$shots/game.err" &
-game_pid=$!
-# Under wine the window belongs to a wine process, not to the one started here.
-window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Brimvale$' 2>/dev/null | head -n1)" || true
-[[ -n "$window" ]] || fail "no window named Brimvale appeared within 60 seconds (see game.err)"
-read_window_geometry
-timeout 10 xdotool windowfocus --sync "$window" || fail "the game's window did not take the keyboard focus"
-
-# The green field left of the pen and the fence's wood, as in the installed game's test.
-scene_shows() { region_has_colour scene 66CC0A 5 400 45 600 && region_has_colour scene 9E6838 50 300 100 700; }
-wait_for_screen scene 60 scene_shows || fail "the game did not draw the field and the fence (scene.png)"
-
-# "12" is never the herd's size at the first difficulty; the X's red (214, 28, 28)
-# covers the pen's centre.
-timeout 10 xdotool type --delay 100 12
-timeout 10 xdotool key Return
-wait_for_screen answered 20 is_overlay_red answered 500 496 ||
-    fail "after a typed \"12\" and Return no red X over the pen's centre (answered.png)"
-
-# F1 is remembered in %APPDATA%\brimvale\settings.ini.
-timeout 10 xdotool key F1
-for _ in $(seq 100); do
-    grep -q '^subtitles=' "$settings_dir/settings.ini" 2>/dev/null && break
-    sleep 0.1
-done
-grep -q '^subtitles=' "$settings_dir/settings.ini" 2>/dev/null || fail "after F1 there is no $settings_dir/settings.ini"
-
-timeout 10 xdotool key Escape
-for _ in $(seq 200); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 20 seconds after Escape"
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-((status == 0)) || fail "the game exited with status $status after Escape (see game.err)"
+play_a_turn wine "$game"
 
 # A missing font, as a player would meet it: a message box titled Brimvale,
 # far smaller than the game's window, which Return closes; status 1.
