@@ -23,6 +23,21 @@ file(COPY_FILE ${SOURCE_DIR}/CREDITS.md ${FOLDER}/CREDITS.txt)
 # runtime (the C runtime start-up code and winpthreads) and on GCC's runtime
 # (libgcc and libstdc++, under GCC's runtime library exception).
 file(COPY ${DEPS}/share/licences/ DESTINATION ${FOLDER}/licences)
+# The licences' own files leave out the notices of parts under other terms
+# (SDL2's maths from Sun, its YUV conversion and sorting, FreeType's BDF and
+# PCF drivers, ICU's data, ...): Debian's copyright file of each source
+# package lists every one. It comes with the library's Debian package of the
+# same release.
+foreach(source_and_binary libsdl2:libsdl2-2.0-0 libsdl2-image:libsdl2-image-2.0-0 libsdl2-ttf:libsdl2-ttf-2.0-0
+        libsdl2-mixer:libsdl2-mixer-2.0-0 freetype:libfreetype6 libpng1.6:libpng16-16 zlib:zlib1g icu:libicu72)
+  string(REPLACE ":" ";" pair ${source_and_binary})
+  list(GET pair 0 source)
+  list(GET pair 1 binary)
+  if(NOT EXISTS /usr/share/doc/${binary}/copyright)
+    message(FATAL_ERROR "/usr/share/doc/${binary}/copyright is missing: install Debian's ${binary}")
+  endif()
+  file(COPY_FILE /usr/share/doc/${binary}/copyright ${FOLDER}/licences/${source}/debian-copyright.txt)
+endforeach()
 file(COPY_FILE /usr/share/doc/mingw-w64-x86-64-dev/copyright ${FOLDER}/licences/mingw-w64-runtime.txt)
 file(COPY_FILE /usr/share/doc/gcc-mingw-w64-base/copyright ${FOLDER}/licences/gcc-runtime.txt)
 # Each ends in .txt, so that a double click opens it.
