@@ -170,6 +170,8 @@ TEST(Display, SoftwareRendererWhereTheDeviceIsTheProcessor) {
         {"direct3d11", "Microsoft Basic Render Driver (PCI 1414:008c)", false, RendererChoice::software},
         {"direct3d", "Microsoft Basic Display Adapter (PCI 1414:008d)", false, RendererChoice::software},
         {"direct3d", "Microsoft Hyper-V Video (PCI 1414:5353)", false, RendererChoice::software},
+        {"direct3d", "NVIDIA GeForce GTX 470 (PCI 10de:06cd), under wine over llvmpipe (LLVM 15.0.6, 256 bits)", false,
+         RendererChoice::software},
         {"opengl", "llvmpipe (LLVM 15.0.6, 256 bits)", true, RendererChoice::keep},
         {"direct3d11", "Microsoft Basic Render Driver (PCI 1414:008c)", true, RendererChoice::keep},
         {"opengl", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false, RendererChoice::keep},
@@ -177,6 +179,8 @@ TEST(Display, SoftwareRendererWhereTheDeviceIsTheProcessor) {
         {"opengl", "NVIDIA GeForce GTX 1060/PCIe/SSE2", false, RendererChoice::keep},
         {"direct3d", "NVIDIA GeForce GTX 1060 (PCI 10de:1c03)", false, RendererChoice::keep},
         {"direct3d11", "Intel(R) UHD Graphics 620 (PCI 8086:5917)", false, RendererChoice::keep},
+        {"direct3d", "AMD Radeon RX 6600 (PCI 1002:73ff), under wine over AMD Radeon RX 6600 (radeonsi, navi23)", false,
+         RendererChoice::keep},
         {"opengl", "", false, RendererChoice::keep},
         {"software", "", false, RendererChoice::keep},
     };

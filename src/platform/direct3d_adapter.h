@@ -12,9 +12,11 @@ struct SDL_Renderer;
 namespace brimvale::platform {
 
 // The adapter's description as Direct3D gives it, with its PCI vendor and
-// device numbers: "Microsoft Basic Render Driver (PCI 1414:008c)". Empty for
-// a renderer that does not draw through Direct3D, or where Direct3D does not
-// say.
+// device numbers: "Microsoft Basic Render Driver (PCI 1414:008c)"; under wine
+// followed by the OpenGL device that wine draws with: "NVIDIA GeForce GTX 470
+// (PCI 10de:06cd), under wine over llvmpipe (LLVM 15.0.6, 256 bits)". Empty
+// for a renderer that does not draw through Direct3D, or where Direct3D does
+// not say.
 std::string direct3d_adapter_of(SDL_Renderer* renderer);
 
 }  // namespace brimvale::platform

@@ -1,5 +1,7 @@
 #include "platform/direct3d_adapter.h"
 
+#include "sdl_handles.h"
+
 // Direct3D's own headers first: SDL's declares the devices only by name.
 #include <d3d11.h>
 #include <d3d9.h>
@@ -69,15 +71,46 @@ std::string direct3d11_adapter(SDL_Renderer* renderer) {
     return described(utf8_of(description.Description), description.VendorId, description.DeviceId);
 }
 
-}  // namespace
+bool under_wine() {
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
 
-std::string direct3d_adapter_of(SDL_Renderer* renderer) {
+// The GL_RENDERER text of OpenGL on this machine, from a context of a hidden
+// window of its own; empty where there is none.
+std::string opengl_renderer() {
+    const WindowPtr window(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
+    if (!window) return {};
+    const SDL_GLContext context = SDL_GL_CreateContext(window.get());
+    if (!context) return {};
+    using GetString = const unsigned char*(APIENTRY*)(unsigned);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned gl_renderer = 0x1F01;  // GL_RENDERER
+    const unsigned char* text = get_string ? get_string(gl_renderer) : nullptr;
+    std::string renderer = text ? reinterpret_cast<const char*>(text) : "";
+    SDL_GL_DeleteContext(context);
+    return renderer;
+}
+
+std::string adapter_of(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0) return {};
     const std::string_view name = info.name;
     if (name == "direct3d") return direct3d9_adapter(renderer);
     if (name == "direct3d11") return direct3d11_adapter(renderer);
     return {};
+}
+
+}  // namespace
+
+// Wine draws Direct3D with the OpenGL of the system below it and names an
+// adapter of its own making where it does not know that OpenGL's device
+// ("NVIDIA GeForce GTX 470" over Mesa's llvmpipe): there, OpenGL's own name
+// for its device is what tells.
+std::string direct3d_adapter_of(SDL_Renderer* renderer) {
+    std::string adapter = adapter_of(renderer);
+    if (!adapter.empty() && under_wine()) adapter += ", under wine over " + opengl_renderer();
+    return adapter;
 }
 
 }  // namespace brimvale::platform
