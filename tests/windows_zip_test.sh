@@ -7,7 +7,8 @@
 # end it with status 0. With a data file missing it must end with status 1,
 # first naming the file by its full path (with SDL's dummy drivers, so that no
 # message box waits for a click), last, started as a player starts it, in a
-# message box that Return closes.
+# message box that Return closes; and so must a mistyped option, with status 2,
+# where no console reads it.
 #
 # Usage: windows_zip_test.sh REPOSITORY_ROOT
 # Skipped (status 77) when there is no zip (scripts/windows --build-only
@@ -58,31 +59,21 @@ play_a_turn wine "$game"
 mv "$font" "$font.away"
 (cd "$shots/elsewhere" && exec wine "$game") >"$shots/box.out" 2>"$shots/box.err" &
 game_pid=$!
-box=""
-for _ in $(seq 300); do
-    for window in $(xdotool search --onlyvisible --name '^Brimvale$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$window")"
-        ((HEIGHT < 300)) && box=$window
-    done
-    [[ -n "$box" ]] && break
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.2
-done
-xwd -root -silent | convert xwd:- "png:$shots/box.png"
-[[ -n "$box" ]] || fail "without the font no message box showed within 60 seconds (box.png, box.err)"
-timeout 10 xdotool windowfocus --sync "$box" key Return || fail "the message box did not take Return"
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
+close_message_box box 300
 mv "$font.away" "$font"
-((status == 1)) || fail "after the message box the game ended with status $status, not 1 (see box.err)"
+((box_status == 1)) || fail "after the message box the game ended with status $box_status, not 1 (see box.err)"
+
+# A mistyped option where standard error leads nowhere, as from a shortcut on
+# Windows (here: started through start, with the terminal's streams closed):
+# the usage in a message box, status 2.
+(cd "$shots/elsewhere" && exec wine start /wait /unix "$game" --fulscreen <&- >&- 2>&-) &
+game_pid=$!
+close_message_box usage 1000
+((box_status == 2)) || fail "after the usage's message box the game ended with status $box_status, not 2 (usage.png)"
 
 rm -rf "$shots"
 echo "The Windows zip, unpacked into a folder with a space and non-ASCII letters and started under wine from" \
-    "another folder: a missing font named with status 1 and in a message box; the field and the fence, the red X" \
+    "another folder: a missing font named with status 1 and in a message box; a mistyped option in a message box" \
+    "with status 2; the field and the fence, the red X" \
     "after a wrong answer," \
     "F1 saved in %APPDATA%, Escape quit with status 0."

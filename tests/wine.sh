@@ -80,3 +80,31 @@ play_a_turn() {
     game_pid=""
     ((status == 0)) || fail "the game exited with status $status after Escape (see game.err)"
 }
+
+# Waits (at most 60 seconds) for the running game's message box: a window
+# titled Brimvale lower than $2 pixels; screenshot $1 shows the screen with
+# it. Return closes it, and the game must end within 10 seconds; its status
+# lands in box_status.
+close_message_box() {
+    local name=$1 highest=$2 box="" window
+    for _ in $(seq 300); do
+        for window in $(xdotool search --onlyvisible --name '^Brimvale$' 2>/dev/null); do
+            eval "$(xdotool getwindowgeometry --shell "$window")"
+            ((HEIGHT < highest)) && box=$window
+        done
+        [[ -n "$box" ]] && break
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    xwd -root -silent | convert xwd:- "png:$shots/$name.png"
+    [[ -n "$box" ]] || fail "no message box showed within 60 seconds ($name.png)"
+    timeout 10 xdotool windowfocus --sync "$box" key Return || fail "the message box did not take Return ($name.png)"
+    for _ in $(seq 100); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 10 seconds after its message box closed"
+    box_status=0
+    wait "$game_pid" || box_status=$?
+    game_pid=""
+}
