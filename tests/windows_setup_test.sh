@@ -66,7 +66,28 @@ size=$(($(value EstimatedSize)))
 [[ "$(value NoModify)" == 0x1 && "$(value NoRepair)" == 0x1 ]] || fail "NoModify and NoRepair are not set (key.txt)"
 
 # --- A turn, started from the Start menu's shortcut as a player starts it.
-play_a_turn wine start /wait "$(winepath -w "$shortcut" | tr -d '\r')"
+# wine start opens the shortcut and returns at once (its /wait does not wait
+# for a shortcut's program), and the game's status does not come back
+# through it: this waits while the game's own process, of this wine prefix,
+# runs.
+game_process() {
+    local pid
+    for pid in $(pgrep -x brimvale.exe); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid" && return 0
+    done
+    return 1
+}
+start_from_shortcut() {
+    wine start "$(winepath -w "$shortcut" | tr -d '\r')" || return 1
+    local pid=""
+    for _ in $(seq 300); do
+        pid="$(game_process)" && break
+        sleep 0.2
+    done
+    [[ -n "$pid" ]] || return 1
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.2; done
+}
+play_a_turn start_from_shortcut
 
 # --- Uninstalled silently: the uninstaller copies itself away and runs from
 # there, so wine's server is waited for until every program of it has ended.

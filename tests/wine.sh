@@ -32,6 +32,7 @@ wine_prefix() {
 # machine's sound in wine). Screenshots must show the green field and the
 # fence, then, after a typed wrong count and Return, the red X over the pen;
 # F1 must be saved in %APPDATA%, Escape must end the game with status 0.
+# The command may be a function of the test's own.
 play_a_turn() {
     end_wine
     start_xvfb 1280x1024
@@ -40,7 +41,7 @@ play_a_turn() {
     (
         unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
         export SDL_AUDIODRIVER=dummy
-        cd "$shots/elsewhere" && exec "$@"
+        cd "$shots/elsewhere" && "$@"
     ) >"$shots/game.out" 2>"$shots/game.err" &
     game_pid=$!
     # Under wine the window belongs to a wine process, not to the one started here.
