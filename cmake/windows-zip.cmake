@@ -6,8 +6,10 @@ cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER}/assets ${FOLDER}/sounds ${FOLDER}/licences)
 
-# The exe without its debugging symbols (a third of its size).
-execute_process(COMMAND ${STRIP} -o ${FOLDER}/brimvale.exe ${EXE} COMMAND_ERROR_IS_FATAL ANY)
+# The exe without its debugging symbols (a third of its size). Debian's strip
+# writes a time into the exe it makes: SOURCE_DATE_EPOCH's, where it is set.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${EPOCH} ${STRIP} -o ${FOLDER}/brimvale.exe ${EXE}
+                COMMAND_ERROR_IS_FATAL ANY)
 
 file(GLOB pictures ${SOURCE_DIR}/assets/*.png)
 file(COPY ${pictures} ${FONT} DESTINATION ${FOLDER}/assets)
