@@ -35,6 +35,7 @@ def literal_characters(paths):
 
 def main():
     font_path, output_path, *sources = sys.argv[1:]
+    # The font keeps its own date, so that one source gives one cut font.
     font = TTFont(font_path, recalcTimestamp=False)
     has = set(font.getBestCmap())
     wanted = {ord(c) for c in literal_characters(sources)}

@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "platform/settings_file.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -109,8 +111,8 @@ std::string usage() {
            "  --version        show the version and exit\n"
            "\n"
            "F11 (or Alt+Enter) and F1 switch full screen and subtitles while you play;\n"
-           "the game remembers them in $XDG_CONFIG_HOME/brimvale/settings.ini\n"
-           "(~/.config/brimvale/settings.ini). The options above count for one run.\n";
+           "the game remembers them in" +
+           platform::settings_place_for_help() + ". The options above count for one run.\n";
 }
 
 std::string version_line() { return std::string("brimvale ") + BRIMVALE_VERSION; }

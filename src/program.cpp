@@ -48,8 +48,10 @@ public:
             game_->frame(platform::take_events());
             return game_->going();
         } catch (const FatalError& error) {
+            end_game();
             status_ = report(error);
         } catch (const std::exception& error) {
+            end_game();
             status_ = report(error);
         }
         return false;
@@ -59,6 +61,12 @@ public:
     bool turn_running() const override { return game_->play_state() == PlayState::running; }
 
 private:
+    // An error during play ends the game: its window closes before the
+    // message shows, so that a message box stands alone (wine leaves one
+    // blank over the game's window until that is minimised), and the
+    // sound stops with it.
+    void end_game() { game_.reset(); }
+
     platform::Libraries libraries_;
     std::unique_ptr<SettingsFile> settings_;
     std::unique_ptr<Game> game_;
@@ -80,7 +88,12 @@ int run(std::span<const char* const> arguments) {
     switch (command.action) {
     case CommandLine::Action::help: std::cout << usage(); return 0;
     case CommandLine::Action::version: std::cout << version_line() << std::endl; return 0;
-    case CommandLine::Action::wrong: std::cerr << "brimvale: " << command.problem << "\n" << usage(); return 2;
+    case CommandLine::Action::wrong: {
+        const std::string message = "brimvale: " + command.problem + "\n" + usage();
+        std::cerr << message << std::flush;
+        platform::show_usage_error(message);
+        return 2;
+    }
     case CommandLine::Action::play: break;
     }
     std::unique_ptr<GameRun> game_run;

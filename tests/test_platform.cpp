@@ -150,13 +150,14 @@ TEST(Paths, ExecutableDirectoryIsAbsolute) {
     EXPECT_TRUE(std::filesystem::exists(dir / ("test_platform" BRIMVALE_EXECUTABLE_SUFFIX)));
 }
 
-// Where OpenGL is drawn by the processor, SDL's software renderer takes over,
-// unless the player chose a renderer; with a GPU, or without OpenGL, nothing changes.
-TEST(Display, SoftwareRendererWhereOpenGLRunsOnTheProcessor) {
+// Where OpenGL or Direct3D is drawn by the processor, SDL's software renderer
+// takes over, unless the player chose a renderer; with a GPU, or where no
+// device is named, nothing changes.
+TEST(Display, SoftwareRendererWhereTheDeviceIsTheProcessor) {
     using platform::RendererChoice;
     struct Case {
         const char* renderer;
-        const char* gl_renderer;
+        const char* device;
         bool player_chose;
         RendererChoice choice;
     };
@@ -166,15 +167,25 @@ TEST(Display, SoftwareRendererWhereOpenGLRunsOnTheProcessor) {
         {"opengl", "Mesa X11 swrast", false, RendererChoice::software},
         {"opengl", "Software Rasterizer", false, RendererChoice::software},
         {"opengl", "zink (LLVMPIPE (LLVM 15.0.6, 256 bits))", false, RendererChoice::software},
+        {"direct3d11", "Microsoft Basic Render Driver (PCI 1414:008c)", false, RendererChoice::software},
+        {"direct3d", "Microsoft Basic Display Adapter (PCI 1414:008d)", false, RendererChoice::software},
+        {"direct3d", "Microsoft Hyper-V Video (PCI 1414:5353)", false, RendererChoice::software},
+        {"direct3d", "NVIDIA GeForce GTX 470 (PCI 10de:06cd), under wine over llvmpipe (LLVM 15.0.6, 256 bits)", false,
+         RendererChoice::software},
         {"opengl", "llvmpipe (LLVM 15.0.6, 256 bits)", true, RendererChoice::keep},
+        {"direct3d11", "Microsoft Basic Render Driver (PCI 1414:008c)", true, RendererChoice::keep},
         {"opengl", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false, RendererChoice::keep},
         {"opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false, RendererChoice::keep},
         {"opengl", "NVIDIA GeForce GTX 1060/PCIe/SSE2", false, RendererChoice::keep},
+        {"direct3d", "NVIDIA GeForce GTX 1060 (PCI 10de:1c03)", false, RendererChoice::keep},
+        {"direct3d11", "Intel(R) UHD Graphics 620 (PCI 8086:5917)", false, RendererChoice::keep},
+        {"direct3d", "AMD Radeon RX 6600 (PCI 1002:73ff), under wine over AMD Radeon RX 6600 (radeonsi, navi23)", false,
+         RendererChoice::keep},
         {"opengl", "", false, RendererChoice::keep},
         {"software", "", false, RendererChoice::keep},
     };
     for (const Case& c : table)
-        EXPECT_EQ(platform::choose_renderer(c.renderer, c.gl_renderer, c.player_chose), c.choice) << c.gl_renderer;
+        EXPECT_EQ(platform::choose_renderer(c.renderer, c.device, c.player_chose), c.choice) << c.device;
 }
 
 // No sound device: the video, timer and event subsystems still start, so the

@@ -7,7 +7,8 @@
 # end it with status 0. With a data file missing it must end with status 1,
 # first naming the file by its full path (with SDL's dummy drivers, so that no
 # message box waits for a click), last, started as a player starts it, in a
-# message box that Return closes.
+# message box that Return closes; and so must a mistyped option, with status 2,
+# where no console reads it.
 #
 # Usage: windows_zip_test.sh REPOSITORY_ROOT
 # Skipped (status 77) when there is no zip (scripts/windows --build-only
@@ -31,21 +32,8 @@ done
 
 shots="$(mktemp -d "${TMPDIR:-/tmp}/brimvale-windows-zip.XXXXXX")"
 source "$here/xvfb.sh"
-
-# A wine prefix of the test's own, kept beside the build so that the next
-# run does not make a new one (half a minute); the game's settings in it are
-# removed first.
-export WINEPREFIX="$root/build-windows/wine-test" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine's server and its desktop process outlive the programs for a while and
-# keep the X display they started with: each run here starts afresh, on its own.
-end_wine() { wineserver -k 2>/dev/null || true; }
-trap 'end_wine; xvfb_cleanup' EXIT
-end_wine
-[[ -f "$WINEPREFIX/system.reg" ]] || wineboot --init >"$shots/wineboot.log" 2>&1 ||
-    fail "wine could not make its prefix (see wineboot.log)"
-appdata="$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')"
-settings_dir="$(winepath -u "$appdata" 2>/dev/null)/brimvale"
-rm -rf "$settings_dir"
+source "$here/wine.sh"
+wine_prefix "$root"
 
 player="$shots/Spiele für Jürgen ☺ 山羊"
 mkdir -p "$player" "$shots/elsewhere"
@@ -64,82 +52,28 @@ grep -qF "cannot open font $(winepath -w "$font" | tr -d '\r'): the file does no
     fail "without the font the message does not name it by its full path (see missing.err)"
 
 # --- The game in a real window, started from elsewhere.
-end_wine
-start_xvfb 1280x1024
-start_window_manager
-# As a player starts it, with SDL's own choice of video driver and renderer,
-# but with no sound card (and none of this machine's sound in wine).
-unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
-export SDL_AUDIODRIVER=dummy
-
-(cd "$shots/elsewhere" && exec wine "$game") >"$shots/game.out" 2>"$shots/game.err" &
-game_pid=$!
-# Under wine the window belongs to a wine process, not to the one started here.
-window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Brimvale$' 2>/dev/null | head -n1)" || true
-[[ -n "$window" ]] || fail "no window named Brimvale appeared within 60 seconds (see game.err)"
-read_window_geometry
-timeout 10 xdotool windowfocus --sync "$window" || fail "the game's window did not take the keyboard focus"
-
-# The green field left of the pen and the fence's wood, as in the installed game's test.
-scene_shows() { region_has_colour scene 66CC0A 5 400 45 600 && region_has_colour scene 9E6838 50 300 100 700; }
-wait_for_screen scene 60 scene_shows || fail "the game did not draw the field and the fence (scene.png)"
-
-# "12" is never the herd's size at the first difficulty; the X's red (214, 28, 28)
-# covers the pen's centre.
-timeout 10 xdotool type --delay 100 12
-timeout 10 xdotool key Return
-wait_for_screen answered 20 is_overlay_red answered 500 496 ||
-    fail "after a typed \"12\" and Return no red X over the pen's centre (answered.png)"
-
-# F1 is remembered in %APPDATA%\brimvale\settings.ini.
-timeout 10 xdotool key F1
-for _ in $(seq 100); do
-    grep -q '^subtitles=' "$settings_dir/settings.ini" 2>/dev/null && break
-    sleep 0.1
-done
-grep -q '^subtitles=' "$settings_dir/settings.ini" 2>/dev/null || fail "after F1 there is no $settings_dir/settings.ini"
-
-timeout 10 xdotool key Escape
-for _ in $(seq 200); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 20 seconds after Escape"
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-((status == 0)) || fail "the game exited with status $status after Escape (see game.err)"
+play_a_turn wine "$game"
 
 # A missing font, as a player would meet it: a message box titled Brimvale,
 # far smaller than the game's window, which Return closes; status 1.
 mv "$font" "$font.away"
 (cd "$shots/elsewhere" && exec wine "$game") >"$shots/box.out" 2>"$shots/box.err" &
 game_pid=$!
-box=""
-for _ in $(seq 300); do
-    for window in $(xdotool search --onlyvisible --name '^Brimvale$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$window")"
-        ((HEIGHT < 300)) && box=$window
-    done
-    [[ -n "$box" ]] && break
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.2
-done
-xwd -root -silent | convert xwd:- "png:$shots/box.png"
-[[ -n "$box" ]] || fail "without the font no message box showed within 60 seconds (box.png, box.err)"
-timeout 10 xdotool windowfocus --sync "$box" key Return || fail "the message box did not take Return"
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
+close_message_box box 300
 mv "$font.away" "$font"
-((status == 1)) || fail "after the message box the game ended with status $status, not 1 (see box.err)"
+((box_status == 1)) || fail "after the message box the game ended with status $box_status, not 1 (see box.err)"
+
+# A mistyped option where standard error leads nowhere, as from a shortcut on
+# Windows (here: started through start, with the terminal's streams closed):
+# the usage in a message box, status 2.
+(cd "$shots/elsewhere" && exec wine start /wait /unix "$game" --fulscreen <&- >&- 2>&-) &
+game_pid=$!
+close_message_box usage 1000
+((box_status == 2)) || fail "after the usage's message box the game ended with status $box_status, not 2 (usage.png)"
 
 rm -rf "$shots"
 echo "The Windows zip, unpacked into a folder with a space and non-ASCII letters and started under wine from" \
-    "another folder: a missing font named with status 1 and in a message box; the field and the fence, the red X" \
+    "another folder: a missing font named with status 1 and in a message box; a mistyped option in a message box" \
+    "with status 2; the field and the fence, the red X" \
     "after a wrong answer," \
     "F1 saved in %APPDATA%, Escape quit with status 0."

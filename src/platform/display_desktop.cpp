@@ -2,6 +2,7 @@
 // renderer, switched to full screen by the game.
 #include "platform/display_desktop.h"
 
+#include "platform/direct3d_adapter.h"
 #include "platform/display_impl.h"
 #include "sdl_handles.h"
 #include "types.h"
@@ -80,18 +81,21 @@ bool contains_ignoring_case(std::string_view text, std::string_view part) {
     return std::search(text.begin(), text.end(), part.begin(), part.end(), same) != text.end();
 }
 
-// SDL picks OpenGL first. Where that OpenGL is drawn by the processor
-// (Mesa's llvmpipe, softpipe or swrast: no GPU), scaling the frame through it
-// costs several times what SDL's software renderer on the window's own pixels
-// does, so that one takes over. A player's own SDL_RENDER_DRIVER or
-// SDL_FRAMEBUFFER_ACCELERATION wins, and a window system that has no pixels of
-// its own for a window keeps OpenGL.
+// SDL picks OpenGL first on Linux, Direct3D on Windows. Where that is drawn
+// by the processor (no GPU: Mesa's llvmpipe, softpipe or swrast; Windows'
+// basic display driver or WARP; wine's Direct3D over such an OpenGL),
+// scaling the frame through it costs several times what SDL's software
+// renderer on the window's own pixels does, so that one takes over. A
+// player's own SDL_RENDER_DRIVER or SDL_FRAMEBUFFER_ACCELERATION wins, and a
+// window system that has no pixels of its own for a window keeps OpenGL.
 RendererPtr make_renderer(SDL_Window* window) {
     RendererPtr first(SDL_CreateRenderer(window, -1, 0));
     const bool player_chose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) || SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     if (!first) return first;
     const std::string name = renderer_name(first.get());
-    if (choose_renderer(name, gl_renderer_of(name), player_chose) == RendererChoice::keep) return first;
+    std::string device = gl_renderer_of(name);
+    if (device.empty()) device = direct3d_adapter_of(first.get());
+    if (choose_renderer(name, device, player_chose) == RendererChoice::keep) return first;
     first.reset();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     RendererPtr software(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
@@ -100,10 +104,13 @@ RendererPtr make_renderer(SDL_Window* window) {
 
 }  // namespace
 
-RendererChoice choose_renderer(std::string_view renderer, std::string_view gl_renderer, bool player_chose) {
+RendererChoice choose_renderer(std::string_view renderer, std::string_view device, bool player_chose) {
     if (player_chose || renderer == "software") return RendererChoice::keep;
-    for (const std::string_view processor_gl : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
-        if (contains_ignoring_case(gl_renderer, processor_gl)) return RendererChoice::software;
+    // Microsoft's own adapters (PCI vendor 1414) are all drawn by the
+    // processor: the basic render and display drivers, WARP, Hyper-V's video.
+    for (const std::string_view processor : {"llvmpipe", "softpipe", "swrast", "software rasterizer",
+                                             "Microsoft Basic", "(PCI 1414:"})
+        if (contains_ignoring_case(device, processor)) return RendererChoice::software;
     return RendererChoice::keep;
 }
 

@@ -16,10 +16,12 @@ std::optional<std::string> no_display_problem(const char* requested, const char*
 
 // Which renderer draws the frame into the window: the one SDL made first
 // (`keep`), or SDL's software renderer with the window's own pixels. `renderer`
-// is the name of the renderer SDL made ("opengl", "software", ...), `gl_renderer`
-// its OpenGL driver's GL_RENDERER text (empty without OpenGL), and `player_chose`
-// whether the player set SDL_RENDER_DRIVER or SDL_FRAMEBUFFER_ACCELERATION.
+// is the name of the renderer SDL made ("opengl", "direct3d", "software", ...),
+// `device` what draws for it: its OpenGL driver's GL_RENDERER text, or its
+// Direct3D adapter's description (direct3d_adapter.h), empty where neither
+// says; `player_chose` whether the player set SDL_RENDER_DRIVER or
+// SDL_FRAMEBUFFER_ACCELERATION.
 enum class RendererChoice { keep, software };
-RendererChoice choose_renderer(std::string_view renderer, std::string_view gl_renderer, bool player_chose);
+RendererChoice choose_renderer(std::string_view renderer, std::string_view device, bool player_chose);
 
 }  // namespace brimvale::platform

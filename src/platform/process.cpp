@@ -14,5 +14,6 @@ void enter_data_folder() {}
 // Standard error is the terminal, the desktop's log, or, on the web, the
 // page, which shows it.
 void show_fatal_error(const std::string&) {}
+void show_usage_error(const std::string&) {}
 
 }  // namespace brimvale::platform

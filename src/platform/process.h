@@ -24,4 +24,9 @@ void enter_data_folder();
 // standard error where the system would otherwise show nothing.
 void show_fatal_error(const std::string& message);
 
+// A mistyped command line's message and the usage, shown to the player where
+// standard error leads nowhere (a windowed program started from a shortcut or
+// Explorer); from a console, or into a file, it is only written there.
+void show_usage_error(const std::string& message);
+
 }  // namespace brimvale::platform

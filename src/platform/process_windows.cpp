@@ -38,14 +38,41 @@ void enter_data_folder() {
     std::filesystem::current_path(executable_dir(), ignored);
 }
 
-// The game is a windowed program: its standard error goes nowhere the player
-// sees. Without a window to show (SDL's dummy or offscreen driver, as in the
-// tests), nothing is shown either, and nothing waits for a click. An error
-// of the start-up comes after SDL has stopped, so the driver asked for counts.
-void show_fatal_error(const std::string& message) {
+namespace {
+
+// Without a window to show (SDL's dummy or offscreen driver, as in the
+// tests), no box is shown either, and nothing waits for a click. An error of
+// the start-up comes after SDL has stopped, so the driver asked for counts.
+bool shows_windows() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver) driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen")) return;
+    return !(driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen"));
+}
+
+// Whether standard error leads somewhere: a console (the prompt's, borrowed
+// by attach_to_console), a file or a pipe. Started from a shortcut or
+// Explorer, a windowed program's has nothing behind it.
+bool standard_error_leads_somewhere() {
+    const int descriptor = ::_fileno(stderr);
+    if (descriptor < 0) return false;
+    const intptr_t handle = ::_get_osfhandle(descriptor);
+    if (handle == -1 || handle == -2) return false;
+    return ::GetFileType(reinterpret_cast<HANDLE>(handle)) != FILE_TYPE_UNKNOWN;
+}
+
+}  // namespace
+
+// The game is a windowed program: its standard error goes nowhere the player
+// sees, so a fatal error shows in a box too.
+void show_fatal_error(const std::string& message) {
+    if (!shows_windows()) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brimvale", message.c_str(), nullptr);
+}
+
+// A mistyped option from a prompt is read there, as on Linux; from a
+// shortcut it would end the game with no word at all.
+void show_usage_error(const std::string& message) {
+    if (!shows_windows() || standard_error_leads_somewhere()) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brimvale", message.c_str(), nullptr);
 }
 

@@ -39,6 +39,10 @@ std::string no_settings_path_reason() {
     return std::string(config ? "XDG_CONFIG_HOME is empty" : "XDG_CONFIG_HOME is not set") + " and " + home;
 }
 
+std::string settings_place_for_help() {
+    return " $XDG_CONFIG_HOME/brimvale/settings.ini\n(~/.config/brimvale/settings.ini)";
+}
+
 std::filesystem::path file_behind_link(const std::filesystem::path& path, std::error_code& error) {
     if (!std::filesystem::is_symlink(path, error)) {
         error.clear();

@@ -20,6 +20,12 @@ std::optional<std::filesystem::path> settings_path();
 // nor HOME is set".
 std::string no_settings_path_reason();
 
+// Where the settings are kept, as the help names it after "the game remembers
+// them in", with the space or line break before it: on Linux
+// " $XDG_CONFIG_HOME/brimvale/settings.ini\n(~/.config/brimvale/settings.ini)",
+// on Windows "\n%APPDATA%\brimvale\settings.ini".
+std::string settings_place_for_help();
+
 // What reading the settings file found: its text, or that there is no file
 // yet, or why it cannot be read.
 struct SettingsRead {

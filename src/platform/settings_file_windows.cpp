@@ -54,6 +54,8 @@ std::optional<std::filesystem::path> settings_path() {
 
 std::string no_settings_path_reason() { return "APPDATA is not set"; }
 
+std::string settings_place_for_help() { return "\n%APPDATA%\\brimvale\\settings.ini"; }
+
 // Windows follows no link of the player's at the settings' place.
 std::filesystem::path file_behind_link(const std::filesystem::path& path, std::error_code& error) {
     error.clear();
