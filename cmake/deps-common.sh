@@ -209,7 +209,7 @@ build_libraries() {
         step unpack unpack_source "${source_package[$library]}" "${version[$library]}" "$work/src/$library"
         step "reading the source's date" enter_library_source "$work/src/$library"
         build_library "$library"
-        step "checking the install" test -f "$prefix/lib/${archive[$library]}"
+        step "install (it left no lib/${archive[$library]})" test -f "$prefix/lib/${archive[$library]}"
         if declare -F after_library >/dev/null; then
             after_library "$library"
         fi
