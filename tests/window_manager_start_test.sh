@@ -26,6 +26,9 @@ other_wm_pid=""
 stop_all() {
     if [[ -n "$other_wm_pid" ]]; then kill "$other_wm_pid" 2>/dev/null || true; fi
     xvfb_cleanup
+    # The next server may take the same display number: this one must have
+    # removed its socket and lock first.
+    if [[ -n "$xvfb_pid" ]]; then wait "$xvfb_pid" 2>/dev/null || true; fi
     other_wm_pid="" game_pid="" wm_pid="" xvfb_pid=""
     rm -f "$shots/display"
 }
