@@ -10,7 +10,9 @@
 // maps the window, and the MapNotify that SDL waits for comes. (Once the
 // window is mapped that event always comes: SDL listens for it from the
 // window's creation on.) In the usual start SDL's wait ends within
-// milliseconds and the thread does nothing.
+// milliseconds and the thread does nothing. Xlib is safe to use from two
+// threads here: SDL's X11 driver calls XInitThreads() when it starts, before
+// any window.
 #include "platform/window_show.h"
 
 #include <SDL.h>
