@@ -32,7 +32,8 @@ for file in ./usr/games/brimvale ./usr/lib/games/brimvale/brimvale ./usr/share/d
 done
 depends="$(dpkg-deb -f "$deb" Depends)"
 for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libx11-6; do
-    [[ "$depends" == *"$library "* ]] || fail "Depends lacks $library: $depends"
+    # An entry of the list, with a version or without (the last one may have none).
+    [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] || fail "Depends lacks $library: $depends"
 done
 
 unpacked="$work/unpacked"
