@@ -31,8 +31,9 @@ for file in ./usr/games/brimvale ./usr/lib/games/brimvale/brimvale ./usr/share/d
     grep -qxF "$file" "$work/contents" || fail "$file is not in the package"
 done
 depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0; do
-    [[ "$depends" == *"$library "* ]] || fail "Depends lacks $library: $depends"
+for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libx11-6; do
+    # An entry of the list, with a version or without (the last one may have none).
+    [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] || fail "Depends lacks $library: $depends"
 done
 
 unpacked="$work/unpacked"

@@ -4,6 +4,7 @@
 
 #include "platform/direct3d_adapter.h"
 #include "platform/display_impl.h"
+#include "platform/window_show.h"
 #include "sdl_handles.h"
 #include "types.h"
 
@@ -120,10 +121,13 @@ Display::Display(int frame_width, int frame_height, const std::string& caption, 
         throw FatalError("cannot open the window: " + *problem);
     int width = 0, height = 0;
     initial_window_size(frame_width, frame_height, width, height);
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | (full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Made hidden and then shown, as SDL would, by show_window(): on X11 it
+    // also shows while a window manager starts.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | (full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     impl_->window.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                          flags));
     if (!impl_->window) throw FatalError(std::string("cannot open the window: ") + SDL_GetError());
+    show_window(impl_->window.get());
     impl_->frame_width = frame_width;
     impl_->frame_height = frame_height;
     impl_->decoration_checks_left = 5 * 60;
