@@ -56,7 +56,6 @@ public:
     }
 
     int exit_status() const override { return status_; }
-    bool turn_running() const override { return game_->play_state() == PlayState::running; }
 
 private:
     platform::Libraries libraries_;

@@ -9,8 +9,9 @@
 //
 // Once a newer release has been kept while this page is open (the service
 // worker has put it in place), a small button "A new version is ready"
-// offers to reload into it, but only between turns: the game tells when a
-// turn starts and ends (Module.onTurn). The page never reloads by itself.
+// offers to reload into it, but only between turns: the page follows what
+// the game says each frame is about (data-play on the page's root, set by
+// page.js). The page never reloads by itself.
 //
 // The files' names and sizes come from the "release" block that publishing
 // writes into index.html: each name holds its content's hash, so this page
@@ -106,19 +107,12 @@
 
   // The offer of a newer release. A page that had no worker yet (the first
   // visit) also sees the controller change, to its own release: no offer.
-  var turnRunning = false, newerKept = false;
+  var newerKept = false;
   function offerNewer() {
-    // The page's own note of the moment (data-play), where it keeps one, counts too.
-    var running = turnRunning || document.documentElement.dataset.play === 'turn_running';
+    var running = document.documentElement.dataset.play === 'running';
     document.getElementById('new-version').hidden = !newerKept || running;
   }
-  Module.onTurn = function (running) {
-    turnRunning = running;
-    offerNewer();
-  };
-  if (window.MutationObserver) {
-    new MutationObserver(offerNewer).observe(document.documentElement, { attributeFilter: ['data-play'] });
-  }
+  new MutationObserver(offerNewer).observe(document.documentElement, { attributeFilter: ['data-play'] });
   if ('serviceWorker' in navigator && navigator.serviceWorker.controller) {
     navigator.serviceWorker.addEventListener('controllerchange', function () {
       newerKept = true;

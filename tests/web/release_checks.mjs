@@ -154,13 +154,11 @@ export async function releaseChecks({ browser, openPage, check, screenshot, url,
 
       await page.reload({ waitUntil: 'load' });
       await page.evaluate(() => {
-        window.turns = [];
-        const told = Module.onTurn;
-        Module.onTurn = (running) => { window.turns.push(running); told(running); };
         window.changed = new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
       });
       await page.keyboard.press('Space');
-      await page.waitForFunction(() => window.turns.includes(true), { timeout: 60000, polling: 20 });
+      await page.waitForFunction(() => document.documentElement.dataset.play === 'running',
+                                { timeout: 60000, polling: 20 });
       // The same files under a new worker, published while the turn runs: a new release for the browser.
       const sw = path.join(folder, 'sw.js');
       fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/"version": "(\w+)"/, '"version": "$1a"'));
@@ -168,7 +166,7 @@ export async function releaseChecks({ browser, openPage, check, screenshot, url,
       await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
       const changed = await page.evaluate(() => Promise.race([window.changed.then(() => true),
                                                              new Promise((r) => setTimeout(() => r(false), 8000))]));
-      const during = await page.evaluate(() => ({ running: window.turns[window.turns.length - 1],
+      const during = await page.evaluate(() => ({ running: document.documentElement.dataset.play === 'running',
                                                   hidden: document.getElementById('new-version').hidden }));
       await page.keyboard.type('12');
       await page.keyboard.press('Enter');
