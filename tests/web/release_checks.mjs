@@ -32,7 +32,7 @@ async function serve(folder, port, command = path.join(root, 'scripts/web-serve'
 }
 
 // Publishing again (cmake/web-publish.py) from a copy of web/ with one change:
-// the program files are the published ones under their plain names.
+// the program files and voice lines are the published ones under their plain names.
 function publishWith(pageFolder, scratch, name, change = () => {}) {
   const source = path.join(scratch, `${name}-source`);
   fs.mkdirSync(source, { recursive: true });
@@ -43,6 +43,10 @@ function publishWith(pageFolder, scratch, name, change = () => {}) {
     fs.mkdirSync(program);
     for (const file of fs.readdirSync(pageFolder).filter((f) => /^brimvale\.[0-9a-f]{10}\.(js|wasm|data)$/.test(f))) {
       fs.copyFileSync(path.join(pageFolder, file), path.join(program, file.replace(/\.[0-9a-f]{10}\./, '.')));
+    }
+    fs.mkdirSync(path.join(program, 'sounds'));
+    for (const file of fs.readdirSync(pageFolder).filter((f) => /^\w+\.[0-9a-f]{10}\.wav$/.test(f))) {
+      fs.copyFileSync(path.join(pageFolder, file), path.join(program, 'sounds', file.replace(/\.[0-9a-f]{10}\./, '.')));
     }
   }
   change(path.join(source, 'web'));
