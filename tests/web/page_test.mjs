@@ -2,8 +2,9 @@
 // checks the page from screenshots: the start screen, the green field and the
 // fence, a wrong answer's red X, full screen and Escape there, the end message
 // after Escape, no error on the console; that a browser keeping the sound
-// suspended gets the game without sound; and that a missing data file ends in
-// a readable message. Then a phone, touch only, upright and turned: the whole
+// suspended gets the game without sound; that the voice lines come after the
+// first frame, a reaction without its line showing its words; and that a
+// missing data file ends in a readable message. Then a phone, touch only, upright and turned: the whole
 // frame on its screen beside the on-screen keys, and a game played by touch
 // events alone, the phone's own keyboard included (text inserted and composed
 // as its input method does); a phone played to the end by touch (the
@@ -599,6 +600,53 @@ try {
     await page.close();
   }
 
+  // The voice lines come after the first frame: none is asked for before it.
+  // While a line has not come, its reaction shows the line's words; a line
+  // that failed is asked for again, and then arrives whole. A browser of its
+  // own: no worker there keeps the lines from an earlier visit.
+  {
+    const context = await browser.createBrowserContext();
+    const { page } = await openPage(() => {
+      window.voiceFetches = [];
+      const fetching = window.fetch;
+      window.fetch = function (resource, ...rest) {
+        if (/\.wav$/.test(String(resource))) window.voiceFetches.push(performance.now());
+        return fetching.call(this, resource, ...rest);
+      };
+    }, null, { context });
+    let refusing = true;
+    await page.setRequestInterception(true);
+    page.on('request', (request) => (refusing && /\.wav$/.test(request.url()) ? request.abort() : request.continue()));
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.canvasDraws.length >= 1 && window.voiceFetches.length > 0,
+                               { timeout: 60000, polling: 10 });
+    const order = await page.evaluate(() => ({ frame: window.canvasDraws[0], fetched: window.voiceFetches[0] }));
+    check(order.fetched >= order.frame,
+      `the first frame (${order.frame.toFixed(0)} ms) comes before any voice line is fetched ` +
+      `(${order.fetched.toFixed(0)} ms)`);
+    const lines = JSON.parse(await page.$eval('#release', (e) => e.textContent)).voice;
+    const late = () => page.evaluate((paths) => paths.filter((p) => Module.lateVoiceLine(p) >= 0).length,
+                                     Object.keys(lines));
+    await waitForPlay(page, ['running'], 10000).catch(() => {});
+    await page.keyboard.type('1');
+    await page.keyboard.press('Enter');
+    const words = await page.waitForFunction(() => document.getElementById('subtitles').textContent,
+                                             { timeout: 5000, polling: 10 })
+      .then(() => text(page, 'subtitles'), () => '');
+    await screenshot(page, 'late-line');
+    const stillLate = await late();
+    check(words !== '' && stillLate === Object.keys(lines).length,
+      `a reaction whose line has not come shows its words ("${words}", ${stillLate} lines not come)`);
+    refusing = false;
+    const arrived = await page.waitForFunction((paths) => paths.every((p) => Module.lateVoiceLine(p) === -1),
+                                               { timeout: 40000, polling: 100 }, Object.keys(lines))
+      .then(() => true, () => false);
+    const whole = await page.evaluate((all) => Object.entries(all).every(([p, line]) =>
+      FS.readFile('/' + p).length === line.size), lines);
+    check(arrived && whole, `refused voice lines are asked for again and arrive whole (${await late()} not come)`);
+    await context.close();
+  }
+
   // A data file that cannot be read: the page says which, and offers to play again.
   {
     const { page } = await openPage();
@@ -638,7 +686,8 @@ try {
     });
     check(JSON.stringify(own) === JSON.stringify(named) && kept.files['./'] === digest('index.html') &&
           Object.keys(kept.files).every((name) => name === './' || kept.files[name] === digest(name)) &&
-          Object.values(release.files).every((file) => named.includes(file.url)) && mismatched.length === 0,
+          Object.values(release.files).concat(Object.values(release.voice)).every((file) => named.includes(file.url)) &&
+          mismatched.length === 0,
       `the published folder holds this release's files only, each named by its hash (${own.join(' ')}` +
       `${mismatched.length ? `; not matching: ${mismatched.join(' ')}` : ''})`);
   }
