@@ -173,6 +173,52 @@ const tapKey = async (page, name) => {
   const { x, y } = await keyCentre(page, name);
   await page.touchscreen.tap(x, y);
 };
+// The screen turned or resized: once the page has the new size and its
+// layout stands still over two of the browser's frames (however long a loaded
+// machine takes), not after a fixed wait.
+async function turnScreen(page, viewport) {
+  await page.setViewport(viewport);
+  await page.waitForFunction((w, h) => innerWidth === w && innerHeight === h, { timeout: 10000, polling: 20 },
+                             viewport.width, viewport.height);
+  for (let before = JSON.stringify(await layout(page)); ;) {
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const now = JSON.stringify(await layout(page));
+    if (now === before) return;
+    before = now;
+  }
+}
+// Checks that need a running turn get one of their own: where none runs, the
+// pad's Enter starts the next (after an answer, or a picture question's No).
+// The page notes every end of a turn (data-play leaving "running"); when the
+// countdown runs out while the checks work (screenshots take long on a loaded
+// machine), `held` says so before the checks answer, and they run again in a
+// fresh turn: never a race against the countdown.
+class RanOut extends Error {}
+async function inFreshTurn(page, checks) {
+  await page.evaluate(() => {
+    if (window.turnStops !== undefined) return;
+    window.turnStops = 0;
+    new MutationObserver(() => { if (document.documentElement.dataset.play !== 'running') window.turnStops++; })
+      .observe(document.documentElement, { attributeFilter: ['data-play'] });
+  });
+  for (let attempt = 1; ; ++attempt) {
+    for (const end = Date.now() + 30000; (await playState(page)) !== 'running';) {
+      if (Date.now() > end) throw new Error(`no new turn starts (the page says "${await playState(page)}")`);
+      await tapKey(page, (await playState(page)) === 'picture-question' ? 'No' : 'Enter');
+      await waitForPlay(page, ['running'], 2000);
+    }
+    const stops = await page.evaluate(() => window.turnStops);
+    const held = async () => {
+      if ((await page.evaluate(() => window.turnStops)) !== stops) throw new RanOut();
+    };
+    try {
+      return await checks(held);
+    } catch (error) {
+      if (!(error instanceof RanOut) || attempt === 3) throw error;
+      console.log(`note: the turn ran out during the checks (attempt ${attempt}); again in a fresh turn`);
+    }
+  }
+}
 // The data are loaded and main() waits for the player.
 const waitForRuntime = (page) => page.waitForFunction(
   () => typeof FS !== 'undefined' && FS.analyzePath('/assets/tree.png').exists, { timeout: 60000, polling: 50 });
@@ -453,8 +499,7 @@ try {
            'Subtitles'].every((name) => names.includes(name)) && names.length === 17,
       `the pad's keys are named by what they type or do (${names.join(', ')})`);
     for (const [width, height, density] of [[412, 915], [915, 412], [390, 844, 3], [844, 390, 3], [412, 915]]) {
-      await page.setViewport(phone(width, height, density));
-      await sleep(200);
+      await turnScreen(page, phone(width, height, density));
       const { canvas: c, pad: p, view: v, ratio, scrollWidth, innerWidth, keys } = await layout(page);
       const within = (b) => b.x >= 0 && b.y >= 0 && b.x + b.width <= v.width + 0.01 &&
                              b.y + b.height <= v.height + 0.01;
@@ -487,66 +532,84 @@ try {
 
     // Touched and not yet let go: the key looks pressed and has typed.
     const devtools = await page.createCDPSession();
-    const one = await keyCentre(page, '1');
-    await devtools.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [one] });
-    const pressed = await page.$$eval('#keys button', (keys) => keys.find((k) => k.textContent === '1')
-      .classList.contains('pressed'));
-    let edge1 = -1, edge12 = -1, edgeDeleted = -1;
-    const typedOnTouch = await waitForShot(page, 'phone-1', 3, async (s) => (edge1 = await answerEdge(s)) > 400);
-    await devtools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    check(pressed && typedOnTouch, 'a key looks pressed and types the moment it is touched');
-    await tapKey(page, '2');
-    const typed2 = await waitForShot(page, 'phone-12', 3, async (s) => (edge12 = await answerEdge(s)) > edge1 + 15);
-    await tapKey(page, 'Delete');
-    const deleted = await waitForShot(page, 'phone-deleted', 3,
-      async (s) => (edgeDeleted = await answerEdge(s)) < edge12 - 15);
-    check(typed2 && deleted && Math.abs(edgeDeleted - edge1) <= 12,
-      'tapped digits show in the game\'s input field, each once, and Delete removes the last ' +
-      `(the answer's right edge at ${edge1.toFixed(0)}, ${edge12.toFixed(0)}, ${edgeDeleted.toFixed(0)})`);
-    // Yes and No type y and n: shown in the field, they are a wrong answer too.
-    await tapKey(page, 'Yes');
-    await tapKey(page, 'No');
-    let edgeYesNo = -1;
-    check(await waitForShot(page, 'phone-yes-no', 3, async (s) => (edgeYesNo = await answerEdge(s)) > edge1 + 25),
-      'Yes and No type into the field while a turn runs');
-    await tapKey(page, 'Enter');
-    check(await waitForShot(page, 'phone-answered', 3, redX), 'a tapped wrong answer and Enter show the red X');
+    await inFreshTurn(page, async (held) => {
+      const one = await keyCentre(page, '1');
+      await devtools.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [one] });
+      const pressed = await page.$$eval('#keys button', (keys) => keys.find((k) => k.textContent === '1')
+        .classList.contains('pressed'));
+      let edge1 = -1, edge12 = -1, edgeDeleted = -1;
+      const typedOnTouch = await waitForShot(page, 'phone-1', 3, async (s) => (edge1 = await answerEdge(s)) > 400);
+      await devtools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await tapKey(page, '2');
+      const typed2 = await waitForShot(page, 'phone-12', 3, async (s) => (edge12 = await answerEdge(s)) > edge1 + 15);
+      await tapKey(page, 'Delete');
+      const deleted = await waitForShot(page, 'phone-deleted', 3,
+        async (s) => (edgeDeleted = await answerEdge(s)) < edge12 - 15);
+      // Yes and No type y and n: shown in the field, they are a wrong answer too.
+      await tapKey(page, 'Yes');
+      await tapKey(page, 'No');
+      let edgeYesNo = -1;
+      const yesNo = await waitForShot(page, 'phone-yes-no', 3,
+        async (s) => (edgeYesNo = await answerEdge(s)) > edge1 + 25);
+      await held();
+      check(pressed && typedOnTouch, 'a key looks pressed and types the moment it is touched');
+      check(typed2 && deleted && Math.abs(edgeDeleted - edge1) <= 12,
+        'tapped digits show in the game\'s input field, each once, and Delete removes the last ' +
+        `(the answer's right edge at ${edge1.toFixed(0)}, ${edge12.toFixed(0)}, ${edgeDeleted.toFixed(0)})`);
+      check(yesNo, 'Yes and No type into the field while a turn runs');
+      await tapKey(page, 'Enter');
+      check(await waitForShot(page, 'phone-answered', 3, redX), 'a tapped wrong answer and Enter show the red X');
+    });
     await tapKey(page, 'Enter');
     check(await waitForShot(page, 'phone-next-turn', 3, async (s) => !(await redX(s))),
       'Enter tapped then starts the next turn');
 
     // The phone's own keyboard: text typed or composed there, its Backspace and its Enter.
-    await tapKey(page, 'Keyboard');
-    const focused = await page.evaluate(() => document.activeElement.matches('input[type=text]'));
-    map = frameInShot(await layout(page));
-    await devtools.send('Input.insertText', { text: 'ab' });
-    let edgeAb = -1, edgeAbc = -1, edgeBack = -1;
-    check(focused && await waitForShot(page, 'phone-keyboard', 3, async (s) => (edgeAb = await answerEdge(s)) > 430),
-      'the Keyboard key focuses a text field, and what is typed there shows in the game\'s input field');
-    await devtools.send('Input.imeSetComposition', { text: 'c', selectionStart: 1, selectionEnd: 1 });
-    const composed = await waitForShot(page, 'phone-composing', 3,
-      async (s) => (edgeAbc = await answerEdge(s)) > edgeAb + 10);
-    await devtools.send('Input.insertText', { text: 'c' });
-    await page.keyboard.press('Backspace');
-    const backspace = await waitForShot(page, 'phone-keyboard-backspace', 3,
-      async (s) => (edgeBack = await answerEdge(s)) < edgeAbc - 10);
-    check(composed && backspace && Math.abs(edgeBack - edgeAb) <= 12,
-      'a word the phone\'s keyboard composes shows while it is composed, and the keyboard\'s Backspace deletes');
-    await page.keyboard.press('Enter');
-    check(await waitForShot(page, 'phone-keyboard-answered', 3, redX), 'the phone keyboard\'s Enter answers');
-    const done = await page.$eval('#typing-done', (e) => e.getBoundingClientRect().toJSON());
-    await page.touchscreen.tap(done.x + done.width / 2, done.y + done.height / 2);
+    const typingDone = async () => {
+      const done = await page.$eval('#typing-done', (e) => e.getBoundingClientRect().toJSON());
+      await page.touchscreen.tap(done.x + done.width / 2, done.y + done.height / 2);
+      await page.waitForFunction(() => !document.activeElement.matches('input[type=text]'), { timeout: 5000 });
+    };
+    await inFreshTurn(page, async (held) => {
+      await tapKey(page, 'Keyboard');
+      const focused = await page.evaluate(() => document.activeElement.matches('input[type=text]'));
+      map = frameInShot(await layout(page));
+      await devtools.send('Input.insertText', { text: 'ab' });
+      let edgeAb = -1, edgeAbc = -1, edgeBack = -1;
+      const typed = focused && await waitForShot(page, 'phone-keyboard', 3,
+        async (s) => (edgeAb = await answerEdge(s)) > 430);
+      await devtools.send('Input.imeSetComposition', { text: 'c', selectionStart: 1, selectionEnd: 1 });
+      const composed = await waitForShot(page, 'phone-composing', 3,
+        async (s) => (edgeAbc = await answerEdge(s)) > edgeAb + 10);
+      await devtools.send('Input.insertText', { text: 'c' });
+      await page.keyboard.press('Backspace');
+      const backspace = await waitForShot(page, 'phone-keyboard-backspace', 3,
+        async (s) => (edgeBack = await answerEdge(s)) < edgeAbc - 10);
+      try {
+        await held();
+      } catch (error) {
+        await typingDone();  // the pad back, for the next turn's Enter
+        throw error;
+      }
+      check(typed, 'the Keyboard key focuses a text field, and what is typed there shows in the game\'s input field');
+      check(composed && backspace && Math.abs(edgeBack - edgeAb) <= 12,
+        'a word the phone\'s keyboard composes shows while it is composed, and the keyboard\'s Backspace deletes');
+      await page.keyboard.press('Enter');
+      check(await waitForShot(page, 'phone-keyboard-answered', 3, redX), 'the phone keyboard\'s Enter answers');
+      await typingDone();
+    });
 
     // Turned to landscape in the middle of a turn.
-    await page.setViewport(phone(844, 390));
-    await sleep(200);
+    await turnScreen(page, phone(844, 390));
     map = frameInShot(await layout(page));
-    await tapKey(page, 'Enter');
-    await tapKey(page, '3');
-    const typedTurned = await waitForShot(page, 'landscape-typed', 3, async (s) => (await answerEdge(s)) > 410);
-    await tapKey(page, 'Enter');
-    check(typedTurned && await waitForShot(page, 'landscape-answered', 3, redX),
-      'turned to landscape, a tapped digit shows and Enter answers');
+    await inFreshTurn(page, async (held) => {
+      await tapKey(page, '3');
+      const typedTurned = await waitForShot(page, 'landscape-typed', 3, async (s) => (await answerEdge(s)) > 410);
+      await held();
+      await tapKey(page, 'Enter');
+      check(typedTurned && await waitForShot(page, 'landscape-answered', 3, redX),
+        'turned to landscape, a tapped digit shows and Enter answers');
+    });
     const fullScreen = (on) => page.waitForFunction((on) => Boolean(document.fullscreenElement) === on,
       { timeout: 3000 }, on).then(() => true, () => false);
     await tapKey(page, 'Full screen');
