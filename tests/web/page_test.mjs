@@ -58,10 +58,15 @@ const browser = await puppeteer.launch({
 });
 
 // A screenshot, decoded by the browser itself on a blank page, where its
-// pixels stay: the checks below ask that page about them.
+// pixels stay: the checks below ask that page about them. With `clip` (a box
+// in CSS pixels, such as the frame's) only that part is taken, which is
+// quicker on a phone's dense screen; the checks still count in the whole
+// screen's pixels.
 const decoder = await browser.newPage();
-async function screenshot(page, name) {
-  const png = await page.screenshot({ encoding: 'base64' });
+async function screenshot(page, name, clip = null) {
+  const ratio = clip ? await page.evaluate(() => devicePixelRatio) : 1;
+  const dx = clip ? Math.round(clip.x * ratio) : 0, dy = clip ? Math.round(clip.y * ratio) : 0;
+  const png = await page.screenshot({ encoding: 'base64', ...(clip ? { clip } : {}) });
   fs.writeFileSync(path.join(shots, `${name}.png`), Buffer.from(png, 'base64'));
   await decoder.evaluate(async (data) => {
     const image = new Image();
@@ -72,7 +77,7 @@ async function screenshot(page, name) {
     context.drawImage(image, 0, 0);
     window.shot = context.getImageData(0, 0, image.width, image.height);
   }, png);
-  return {
+  const shot = {
     pixel: (x, y) => decoder.evaluate((x, y) => Array.from(window.shot.data.slice((y * window.shot.width + x) * 4,
                                                                                  (y * window.shot.width + x) * 4 + 3)), x, y),
     // How many pixels of the rectangle differ from the field's green.
@@ -97,11 +102,20 @@ async function screenshot(page, name) {
       return -1;
     }, x0, y0, x1, y1, fieldGreen),
   };
+  if (!clip) return shot;
+  return {
+    pixel: (x, y) => shot.pixel(x - dx, y - dy),
+    notGreen: (x0, y0, x1, y1) => shot.notGreen(x0 - dx, y0 - dy, x1 - dx, y1 - dy),
+    rightmostInk: async (x0, y0, x1, y1) => {
+      const x = await shot.rightmostInk(x0 - dx, y0 - dy, x1 - dx, y1 - dy);
+      return x < 0 ? x : x + dx;
+    },
+  };
 }
 const near = (a, b, tolerance = 30) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
-async function waitForShot(page, name, seconds, test) {
+async function waitForShot(page, name, seconds, test, clip = null) {
   for (const end = Date.now() + seconds * 1000; ;) {
-    if (await test(await screenshot(page, name))) return true;
+    if (await test(await screenshot(page, name, clip))) return true;
     if (Date.now() > end) return false;
     await sleep(100);
   }
@@ -193,7 +207,9 @@ async function turnScreen(page, viewport) {
 // countdown runs out while the checks work (screenshots take long on a loaded
 // machine), `held` says so before the checks answer, and they run again in a
 // fresh turn: never a race against the countdown.
-class RanOut extends Error {}
+class RanOut extends Error {
+  constructor() { super('the countdown ran out during the same checks in four turns'); }
+}
 async function inFreshTurn(page, checks) {
   await page.evaluate(() => {
     if (window.turnStops !== undefined) return;
@@ -214,7 +230,7 @@ async function inFreshTurn(page, checks) {
     try {
       return await checks(held);
     } catch (error) {
-      if (!(error instanceof RanOut) || attempt === 3) throw error;
+      if (!(error instanceof RanOut) || attempt === 4) throw error;
       console.log(`note: the turn ran out during the checks (attempt ${attempt}); again in a fresh turn`);
     }
   }
@@ -530,6 +546,9 @@ try {
     const answerEdge = async (s) => map.column(await s.rightmostInk(map.x(402), map.y(945), map.x(700), map.y(990)));
     const redX = async (s) => near(await s.pixel(map.x(500), map.y(496)), overlayRed);
 
+    // Screenshots of the frame alone: a whole phone screen takes seconds on a loaded machine.
+    const frameShot = async (name, test) => waitForShot(page, name, 3, test, (await layout(page)).canvas);
+
     // Touched and not yet let go: the key looks pressed and has typed.
     const devtools = await page.createCDPSession();
     await inFreshTurn(page, async (held) => {
@@ -538,30 +557,37 @@ try {
       const pressed = await page.$$eval('#keys button', (keys) => keys.find((k) => k.textContent === '1')
         .classList.contains('pressed'));
       let edge1 = -1, edge12 = -1, edgeDeleted = -1;
-      const typedOnTouch = await waitForShot(page, 'phone-1', 3, async (s) => (edge1 = await answerEdge(s)) > 400);
+      const typedOnTouch = await frameShot('phone-1', async (s) => (edge1 = await answerEdge(s)) > 400);
       await devtools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
       await tapKey(page, '2');
-      const typed2 = await waitForShot(page, 'phone-12', 3, async (s) => (edge12 = await answerEdge(s)) > edge1 + 15);
+      const typed2 = await frameShot('phone-12', async (s) => (edge12 = await answerEdge(s)) > edge1 + 15);
       await tapKey(page, 'Delete');
-      const deleted = await waitForShot(page, 'phone-deleted', 3,
+      const deleted = await frameShot('phone-deleted',
         async (s) => (edgeDeleted = await answerEdge(s)) < edge12 - 15);
-      // Yes and No type y and n: shown in the field, they are a wrong answer too.
-      await tapKey(page, 'Yes');
-      await tapKey(page, 'No');
-      let edgeYesNo = -1;
-      const yesNo = await waitForShot(page, 'phone-yes-no', 3,
-        async (s) => (edgeYesNo = await answerEdge(s)) > edge1 + 25);
       await held();
       check(pressed && typedOnTouch, 'a key looks pressed and types the moment it is touched');
       check(typed2 && deleted && Math.abs(edgeDeleted - edge1) <= 12,
         'tapped digits show in the game\'s input field, each once, and Delete removes the last ' +
         `(the answer's right edge at ${edge1.toFixed(0)}, ${edge12.toFixed(0)}, ${edgeDeleted.toFixed(0)})`);
-      check(yesNo, 'Yes and No type into the field while a turn runs');
       await tapKey(page, 'Enter');
-      check(await waitForShot(page, 'phone-answered', 3, redX), 'a tapped wrong answer and Enter show the red X');
+      check(await frameShot('phone-answered', redX), 'a tapped wrong answer and Enter show the red X');
+    });
+    // Yes and No type y and n: shown in the field, they are a wrong answer too.
+    await inFreshTurn(page, async (held) => {
+      const empty = await answerEdge(await screenshot(page, 'phone-empty', (await layout(page)).canvas));
+      await tapKey(page, 'Yes');
+      await tapKey(page, 'No');
+      let edgeYesNo = -1;
+      const yesNo = await frameShot('phone-yes-no',
+        async (s) => (edgeYesNo = await answerEdge(s)) > Math.max(empty, 400) + 15);
+      await held();
+      check(yesNo, `Yes and No type into the field while a turn runs (its right edge from ${empty.toFixed(0)} to ` +
+                   `${edgeYesNo.toFixed(0)})`);
+      await tapKey(page, 'Enter');
+      check(await frameShot('phone-yes-no-answered', redX), 'Yes and No are a wrong answer');
     });
     await tapKey(page, 'Enter');
-    check(await waitForShot(page, 'phone-next-turn', 3, async (s) => !(await redX(s))),
+    check(await frameShot('phone-next-turn', async (s) => !(await redX(s))),
       'Enter tapped then starts the next turn');
 
     // The phone's own keyboard: text typed or composed there, its Backspace and its Enter.
@@ -576,14 +602,14 @@ try {
       map = frameInShot(await layout(page));
       await devtools.send('Input.insertText', { text: 'ab' });
       let edgeAb = -1, edgeAbc = -1, edgeBack = -1;
-      const typed = focused && await waitForShot(page, 'phone-keyboard', 3,
+      const typed = focused && await frameShot('phone-keyboard',
         async (s) => (edgeAb = await answerEdge(s)) > 430);
       await devtools.send('Input.imeSetComposition', { text: 'c', selectionStart: 1, selectionEnd: 1 });
-      const composed = await waitForShot(page, 'phone-composing', 3,
+      const composed = await frameShot('phone-composing',
         async (s) => (edgeAbc = await answerEdge(s)) > edgeAb + 10);
       await devtools.send('Input.insertText', { text: 'c' });
       await page.keyboard.press('Backspace');
-      const backspace = await waitForShot(page, 'phone-keyboard-backspace', 3,
+      const backspace = await frameShot('phone-keyboard-backspace',
         async (s) => (edgeBack = await answerEdge(s)) < edgeAbc - 10);
       try {
         await held();
@@ -595,7 +621,7 @@ try {
       check(composed && backspace && Math.abs(edgeBack - edgeAb) <= 12,
         'a word the phone\'s keyboard composes shows while it is composed, and the keyboard\'s Backspace deletes');
       await page.keyboard.press('Enter');
-      check(await waitForShot(page, 'phone-keyboard-answered', 3, redX), 'the phone keyboard\'s Enter answers');
+      check(await frameShot('phone-keyboard-answered', redX), 'the phone keyboard\'s Enter answers');
       await typingDone();
     });
 
@@ -604,10 +630,10 @@ try {
     map = frameInShot(await layout(page));
     await inFreshTurn(page, async (held) => {
       await tapKey(page, '3');
-      const typedTurned = await waitForShot(page, 'landscape-typed', 3, async (s) => (await answerEdge(s)) > 410);
+      const typedTurned = await frameShot('landscape-typed', async (s) => (await answerEdge(s)) > 410);
       await held();
       await tapKey(page, 'Enter');
-      check(typedTurned && await waitForShot(page, 'landscape-answered', 3, redX),
+      check(typedTurned && await frameShot('landscape-answered', redX),
         'turned to landscape, a tapped digit shows and Enter answers');
     });
     const fullScreen = (on) => page.waitForFunction((on) => Boolean(document.fullscreenElement) === on,
@@ -678,6 +704,8 @@ try {
       };
     }, null, { context });
     let refusing = true;
+    // The page's own fetches, not the worker's copies (it keeps the lines as soon as it is installed).
+    await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     page.on('request', (request) => (refusing && /\.wav$/.test(request.url()) ? request.abort() : request.continue()));
     await page.keyboard.press('Space');
