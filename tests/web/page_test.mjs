@@ -546,8 +546,11 @@ try {
     const answerEdge = async (s) => map.column(await s.rightmostInk(map.x(402), map.y(945), map.x(700), map.y(990)));
     const redX = async (s) => near(await s.pixel(map.x(500), map.y(496)), overlayRed);
 
-    // Screenshots of the frame alone: a whole phone screen takes seconds on a loaded machine.
-    const frameShot = async (name, test) => waitForShot(page, name, 3, test, (await layout(page)).canvas);
+    // Screenshots of the frame alone: a whole phone screen takes seconds on a
+    // loaded machine. Not while the phone's keyboard is up: the page is
+    // scrolled then, and a screenshot's clip counts from the page's top.
+    const frameShot = async (name, test, whole = false) =>
+      waitForShot(page, name, 3, test, whole ? null : (await layout(page)).canvas);
 
     // Touched and not yet let go: the key looks pressed and has typed.
     const devtools = await page.createCDPSession();
@@ -603,14 +606,14 @@ try {
       await devtools.send('Input.insertText', { text: 'ab' });
       let edgeAb = -1, edgeAbc = -1, edgeBack = -1;
       const typed = focused && await frameShot('phone-keyboard',
-        async (s) => (edgeAb = await answerEdge(s)) > 430);
+        async (s) => (edgeAb = await answerEdge(s)) > 430, true);
       await devtools.send('Input.imeSetComposition', { text: 'c', selectionStart: 1, selectionEnd: 1 });
       const composed = await frameShot('phone-composing',
-        async (s) => (edgeAbc = await answerEdge(s)) > edgeAb + 10);
+        async (s) => (edgeAbc = await answerEdge(s)) > edgeAb + 10, true);
       await devtools.send('Input.insertText', { text: 'c' });
       await page.keyboard.press('Backspace');
       const backspace = await frameShot('phone-keyboard-backspace',
-        async (s) => (edgeBack = await answerEdge(s)) < edgeAbc - 10);
+        async (s) => (edgeBack = await answerEdge(s)) < edgeAbc - 10, true);
       try {
         await held();
       } catch (error) {
@@ -621,7 +624,7 @@ try {
       check(composed && backspace && Math.abs(edgeBack - edgeAb) <= 12,
         'a word the phone\'s keyboard composes shows while it is composed, and the keyboard\'s Backspace deletes');
       await page.keyboard.press('Enter');
-      check(await frameShot('phone-keyboard-answered', redX), 'the phone keyboard\'s Enter answers');
+      check(await frameShot('phone-keyboard-answered', redX, true), 'the phone keyboard\'s Enter answers');
       await typingDone();
     });
 
