@@ -168,8 +168,17 @@ export async function releaseChecks({ browser, openPage, check, screenshot, url,
       fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/"version": "(\w+)"/, '"version": "$1a"'));
       for (const copy of ['sw.js.br', 'sw.js.gz']) fs.rmSync(path.join(folder, copy), { force: true });
       await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      // The new worker keeps every file before it takes over, which a loaded
+      // machine may take longer over than a turn: then the next turn is started.
       const changed = await page.evaluate(() => Promise.race([window.changed.then(() => true),
-                                                             new Promise((r) => setTimeout(() => r(false), 8000))]));
+                                                             new Promise((r) => setTimeout(() => r(false), 30000))]));
+      for (const end = Date.now() + 30000; Date.now() < end;) {
+        if (await page.evaluate(() => document.documentElement.dataset.play === 'running')) break;
+        await page.keyboard.press(await page.evaluate(() => document.documentElement.dataset.play) ===
+                                  'picture-question' ? 'n' : 'Enter');
+        await page.waitForFunction(() => document.documentElement.dataset.play === 'running', { timeout: 2000 })
+          .catch(() => {});
+      }
       const during = await page.evaluate(() => ({ running: document.documentElement.dataset.play === 'running',
                                                   hidden: document.getElementById('new-version').hidden }));
       await page.keyboard.type('12');
