@@ -9,6 +9,11 @@ Usage: web-publish.py SOURCE_ROOT PROGRAM_FOLDER OUTPUT_FOLDER [ZIP]
 - brimvale.js, brimvale.wasm and brimvale.data (from PROGRAM_FOLDER) become
   brimvale.<hash>.js and so on; the page learns their names and sizes from
   the "release" block written into index.html.
+- The voice lines (PROGRAM_FOLDER/sounds/*.wav) are not in brimvale.data:
+  each becomes <name>.<hash>.wav, and the release block names them apart,
+  with their size, their SHA-256 and how long each plays, so that the page
+  brings them after its first frame and the game knows a missing line's
+  length (web/loader.js).
 - Every file that web/index.html names in a src or href, and the icons that
   the web app manifest names, get hashed names too, and the references are
   rewritten to them (a script's with its SHA-256 as its "integrity", so that
@@ -35,6 +40,7 @@ the zip's entries carry a fixed time (SOURCE_DATE_EPOCH when set).
 OUTPUT_FOLDER is emptied first: no earlier build's file stays beside these."""
 import base64
 import gzip
+import struct
 import hashlib
 import json
 import os
@@ -67,6 +73,25 @@ def repeatable_program(script, data):
     if count != 1:
         sys.exit("web-publish: brimvale.js holds no data package identifier to fix")
     return script
+
+
+def wav_duration_ms(data, name):
+    """How long a WAV plays, in whole milliseconds, from its header: the
+    sample count of its fact chunk (which a compressed one carries), else its
+    data's bytes at its byte rate."""
+    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        sys.exit(f"web-publish: {name} is not a WAV file")
+    chunks, at = {}, 12
+    while at + 8 <= len(data):
+        kind, size = data[at:at + 4], struct.unpack_from("<I", data, at + 4)[0]
+        chunks.setdefault(kind, data[at + 8:at + 8 + size])
+        at += 8 + size + (size & 1)
+    if b"fmt " not in chunks or b"data" not in chunks:
+        sys.exit(f"web-publish: {name} has no format or no samples")
+    rate, byte_rate = struct.unpack_from("<II", chunks[b"fmt "], 4)
+    if b"fact" in chunks and rate:
+        return struct.unpack_from("<I", chunks[b"fact"])[0] * 1000 // rate
+    return len(chunks[b"data"]) * 1000 // byte_rate
 
 
 class Release:
@@ -147,6 +172,17 @@ def main():
         data = program_bytes[name]
         program_files[name] = {"url": release.add(name, data), "size": len(data)}
 
+    voice = {}
+    sounds = os.path.join(program, "sounds")
+    for name in sorted(os.listdir(sounds)) if os.path.isdir(sounds) else []:
+        if not name.endswith(".wav"):
+            continue
+        with open(os.path.join(sounds, name), "rb") as file:
+            data = file.read()
+        published = release.add(name, data)
+        voice[f"sounds/{name}"] = {"url": published, "size": len(data), "ms": wav_duration_ms(data, name),
+                                   "integrity": "sha256-" + base64.b64encode(hashlib.sha256(data).digest()).decode()}
+
     for name, data in icons(source_root).items():
         release.add(name, data)
     with open(os.path.join(web, "manifest.webmanifest"), encoding="utf-8") as file:
@@ -177,7 +213,7 @@ def main():
 
     page = re.sub(r'<link rel="stylesheet" href="([\w.-]+)">', inline_style, page)
     page = re.sub(r'\b(src|href)="([\w.-]+)"', publish_reference, page)
-    described = json.dumps({"files": program_files})
+    described = json.dumps({"files": program_files, "voice": voice})
     page, count = re.subn(r'(<script id="release" type="application/json">)[^<]*(</script>)',
                           lambda m: m.group(1) + described + m.group(2), page)
     if count != 1:

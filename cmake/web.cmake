@@ -5,11 +5,14 @@
 # page (index.html) and the service worker (sw.js) that name them, and a
 # brotli and a gzip copy beside each file that compresses.
 #
-# The data are the desktop game's own assets/ and sounds/, mounted at /assets
-# and /sounds; "/" is both the program's working directory and its
-# executable's, so every lookup finds them as on the desktop. The font is a
-# subset that still holds every character the game draws (cmake/web-font.py),
-# and the voice lines are made smaller from the same files (below).
+# The data are the desktop game's own assets/, mounted at /assets; "/" is both
+# the program's working directory and its executable's, so every lookup finds
+# them as on the desktop. The font is a subset that still holds every
+# character the game draws (cmake/web-font.py). The voice lines, made smaller
+# from the same files (below), are not in the data package: they go to
+# program/sounds/ and are published one file each, which the page brings
+# into /sounds after its first frame (web/loader.js): the first frame waits
+# only for what it draws.
 
 # Debian's emcc 3.1.6 cannot write an optimised .html (its HTML minifier call
 # is broken), so it writes only the program and the page is our own.
@@ -27,7 +30,7 @@ find_program(BRIMVALE_SOX sox REQUIRED)
 find_program(BRIMVALE_FFMPEG ffmpeg REQUIRED)
 set(BRIMVALE_WEB_VOICE_RATE 16000 CACHE STRING "Sample rate of the web page's voice lines (Hz)")
 file(GLOB voice_lines CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/sounds/*.wav)
-set(web_sounds ${CMAKE_BINARY_DIR}/web-sounds)
+set(web_sounds ${CMAKE_BINARY_DIR}/program/sounds)
 set(web_voice_lines)
 foreach(line ${voice_lines})
   get_filename_component(name ${line} NAME)
@@ -39,7 +42,8 @@ foreach(line ${voice_lines})
     COMMENT "Voice line ${name} as IMA ADPCM")
   list(APPEND web_voice_lines ${web_sounds}/${name})
 endforeach()
-add_custom_target(web_data DEPENDS ${web_font} ${web_voice_lines})
+add_custom_target(web_data DEPENDS ${web_font})
+add_custom_target(web_voice DEPENDS ${web_voice_lines})
 add_dependencies(brimvale web_data)
 
 # Keeps the C library's character-set tables out of the program (see the file).
@@ -58,9 +62,8 @@ target_link_options(brimvale PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/Minecraft.ttf"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/*.LICENSE"
-  "SHELL:--preload-file ${web_font}@/assets/Minecraft.ttf"
-  "SHELL:--preload-file ${web_sounds}@/sounds")
-set_property(TARGET brimvale APPEND PROPERTY LINK_DEPENDS ${web_assets} ${web_font} ${web_voice_lines})
+  "SHELL:--preload-file ${web_font}@/assets/Minecraft.ttf")
+set_property(TARGET brimvale APPEND PROPERTY LINK_DEPENDS ${web_assets} ${web_font})
 
 # The folder to publish. Every file the page names (index.html's src and href)
 # is taken from web/; the icons are drawn anew from the game's icon. The same
@@ -72,6 +75,7 @@ set(web_zip ${CMAKE_BINARY_DIR}/brimvale-${PROJECT_VERSION}-web.zip)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/index.html ${web_zip}
   COMMAND ${BRIMVALE_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/web-publish.py ${CMAKE_SOURCE_DIR}
           ${CMAKE_BINARY_DIR}/program ${CMAKE_BINARY_DIR}/bin ${web_zip}
-  DEPENDS brimvale ${CMAKE_SOURCE_DIR}/cmake/web-publish.py ${web_page_files} ${icon_drawing}
+  DEPENDS brimvale web_voice ${web_voice_lines} ${CMAKE_SOURCE_DIR}/cmake/web-publish.py ${web_page_files}
+          ${icon_drawing}
   COMMENT "Laying out the page to publish in bin/")
 add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/index.html ${web_zip})

@@ -58,7 +58,6 @@ public:
     }
 
     int exit_status() const override { return status_; }
-    bool turn_running() const override { return game_->play_state() == PlayState::running; }
 
 private:
     // An error during play ends the game: its window closes before the

@@ -21,10 +21,11 @@ void SubtitleTrack::follow(const platform::SoundPlayer& player, std::uint32_t no
     text_ = subtitle_for(started.path);
     start_ms_ = now_ms;
     duration_ms_ = started.duration_ms;
+    not_heard_ = started.not_arrived;
 }
 
 std::string_view SubtitleTrack::text(std::uint32_t now_ms) const {
-    if (!on_ || now_ms - start_ms_ >= duration_ms_) return {};
+    if ((!on_ && !not_heard_) || now_ms - start_ms_ >= duration_ms_) return {};
     return text_;
 }
 

@@ -52,6 +52,7 @@ private:
     std::string_view text_;
     std::uint32_t start_ms_ = 0;
     std::uint32_t duration_ms_ = 0;
+    bool not_heard_ = false;  // the line had not arrived: its words show even with subtitles off
 };
 
 // Draws a subtitle centred in a horizontal band of the frame, broken into two

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,17 +55,19 @@ private:
 
 // Records what was loaded and played. Loading checks that the file exists, so
 // a missing voice line fails as it would with a sound card, and reads its
-// duration from it (0 for a file that is no WAV). `busy` is set by the test.
+// duration from it (0 for a file that is no WAV). `busy` is set by the test,
+// and so are the lines that have not arrived yet (as in a web page).
 class FakeSoundPlayer final : public platform::SoundPlayer {
 public:
     platform::Sound load(const std::string& path) override;
     void play(const platform::Sound& sound) override {
-        note_start(sound);
+        note_start(sound, not_arrived.contains(sound.path()));
         played.push_back(sound.path());
     }
     bool busy() override { return playing; }
     std::vector<std::string> loaded;
     std::vector<std::string> played;
+    std::set<std::string> not_arrived;
     bool playing = false;
 };
 

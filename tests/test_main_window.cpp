@@ -628,6 +628,26 @@ TEST_F(SubtitleTest, ANewLineReplacesTheOldSubtitleAndItsTime) {
     EXPECT_FALSE(subtitle_top(society));
 }
 
+// A line that has not arrived (a web page brings them after its first frame)
+// is not heard: its words show for its length, even with subtitles off. Once
+// it has arrived it is heard, and the subtitles are as set.
+TEST_F(SubtitleTest, WithSoundALineNotYetArrivedShowsItsWordsForItsLength) {
+    fake.sound.not_arrived = {"sounds/SOCIETY.wav"};
+    answer_wrongly(6);
+    EXPECT_TRUE(subtitle_top(society));
+    fake.ticks.ms += duration_of("sounds/SOCIETY.wav") - 1;
+    frame();
+    EXPECT_TRUE(subtitle_top(society));
+    fake.ticks.ms += 1;
+    frame();
+    EXPECT_FALSE(subtitle_top(society));
+
+    fake.sound.not_arrived.clear();
+    next_turn(16);
+    answer_wrongly(6);
+    EXPECT_FALSE(subtitle_top(society));
+}
+
 TEST_F(SubtitleTest, WithSoundF1SwitchesThemOnAndOffAndTypesNothing) {
     answer_wrongly(6);
     EXPECT_FALSE(subtitle_top(society));

@@ -9,8 +9,17 @@
 //
 // Once a newer release has been kept while this page is open (the service
 // worker has put it in place), a small button "A new version is ready"
-// offers to reload into it, but only between turns: the game tells when a
-// turn starts and ends (Module.onTurn). The page never reloads by itself.
+// offers to reload into it, but only between turns: the page follows what
+// the game says each frame is about (data-play on the page's root, set by
+// page.js). The page never reloads by itself.
+//
+// The voice lines are not among those files: the first frame does not need
+// them, and they are a third of the bytes. Once the game has shown its first
+// frame, they follow one after another, each checked against its SHA-256
+// and written into the program's /sounds as it arrives. Until its line has
+// come, the game plays a reaction as it does without sound, and shows its
+// words for as long as the line lasts (Module.lateVoiceLine tells it the
+// length, which the release block carries).
 //
 // The files' names and sizes come from the "release" block that publishing
 // writes into index.html: each name holds its content's hash, so this page
@@ -106,25 +115,59 @@
 
   // The offer of a newer release. A page that had no worker yet (the first
   // visit) also sees the controller change, to its own release: no offer.
-  var turnRunning = false, newerKept = false;
+  var newerKept = false;
   function offerNewer() {
-    // The page's own note of the moment (data-play), where it keeps one, counts too.
-    var running = turnRunning || document.documentElement.dataset.play === 'turn_running';
+    var running = document.documentElement.dataset.play === 'running';
     document.getElementById('new-version').hidden = !newerKept || running;
   }
-  Module.onTurn = function (running) {
-    turnRunning = running;
-    offerNewer();
-  };
-  if (window.MutationObserver) {
-    new MutationObserver(offerNewer).observe(document.documentElement, { attributeFilter: ['data-play'] });
-  }
+  new MutationObserver(offerNewer).observe(document.documentElement, { attributeFilter: ['data-play'] });
   if ('serviceWorker' in navigator && navigator.serviceWorker.controller) {
     navigator.serviceWorker.addEventListener('controllerchange', function () {
       newerKept = true;
       offerNewer();
     });
   }
+
+  // The voice lines, after the first frame (page.js notes each frame's
+  // moment in data-play). A line that cannot be fetched stays silent, its
+  // words shown, and is asked for again a little later.
+  var voice = release.voice || {};
+  var voiceBegun = false;
+  var RETRY_MS = 10000;
+  Module.lateVoiceLine = function (path) {
+    var line = voice[path.replace(/^\.?\//, '')];
+    return line && !line.arrived ? line.ms : -1;
+  };
+  function fetchVoiceLine(path) {
+    var line = voice[path];
+    return fetch(line.url, { integrity: line.integrity }).then(function (response) {
+      if (!response.ok) throw new Error('the server answered ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (bytes) {
+      try { FS.mkdir('/sounds'); } catch (e) { /* there already */ }
+      // Whole or not at all: the game reads the file only between two of these calls.
+      FS.writeFile('/' + path, new Uint8Array(bytes));
+      line.arrived = true;
+    });
+  }
+  function fetchVoiceLines(paths) {
+    var failed = [];
+    return paths.reduce(function (previous, path) {
+      return previous.then(function () {
+        return fetchVoiceLine(path).catch(function (error) {
+          console.warn('The voice line ' + path + ' (' + voice[path].url + ') has not come: ' + error);
+          failed.push(path);
+        });
+      });
+    }, Promise.resolve()).then(function () {
+      if (failed.length) setTimeout(function () { fetchVoiceLines(failed); }, RETRY_MS);
+    });
+  }
+  new MutationObserver(function () {
+    if (voiceBegun || !document.documentElement.dataset.play || typeof FS === 'undefined') return;
+    voiceBegun = true;
+    fetchVoiceLines(Object.keys(voice));
+  }).observe(document.documentElement, { attributeFilter: ['data-play'] });
 
   watchProgress();
   window.brimvaleDownloads.then(function (begun) {

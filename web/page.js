@@ -72,6 +72,7 @@ var brimvalePage = (function () {
   function finish(code) {
     if (ended) return;
     ended = true;
+    document.documentElement.dataset.play = 'ended';  // no turn runs any more
     if (code === 0) {
       show('Thanks for playing', 'The goats are still counting on you.');
     } else {
@@ -95,6 +96,7 @@ var brimvalePage = (function () {
   function failed(what) {
     if (ended) return;
     ended = true;
+    document.documentElement.dataset.play = 'ended';
     show('The game stopped', 'Something went wrong inside Brimvale:', output.concat([String(what)]).join('\n'));
   }
 

@@ -1,12 +1,14 @@
 #include "platform/audio.h"
 
 #include "platform/data_files.h"
+#include "platform/page.h"
 #include "types.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace brimvale::platform {
@@ -43,14 +45,26 @@ std::optional<std::uint32_t> wav_bytes_duration_ms(const std::string& bytes) {
     return duration_ms(length, format.format, format.channels, format.freq);
 }
 
+// A stand-in for a voice line that the page has not brought yet: silent, as
+// long as the line will be. Nothing where the line is at hand (always so on
+// the desktop).
+std::optional<Sound> not_arrived(const std::string& path) {
+    const auto duration = late_voice_line_ms(path);
+    if (!duration) return std::nullopt;
+    return Sound(path, nullptr, *duration, true);
+}
+
 class SilentPlayer final : public SoundPlayer {
 public:
     Sound load(const std::string& path) override {
+        if (auto stand_in = not_arrived(path)) return *stand_in;
         const auto duration = wav_bytes_duration_ms(read_line(path));
         if (!duration) throw line_failure(path, SDL_GetError());
         return Sound(path, nullptr, *duration);
     }
-    void play(const Sound& sound) override { note_start(sound); }
+    void play(const Sound& sound) override {
+        note_start(sound, sound.late() && late_voice_line_ms(sound.path()).has_value());
+    }
     bool busy() override { return false; }
 };
 
@@ -70,6 +84,31 @@ public:
     }
 
     Sound load(const std::string& path) override {
+        if (auto stand_in = not_arrived(path)) return *stand_in;
+        return load_at_hand(path);
+    }
+
+    void play(const Sound& sound) override {
+        release_finished();
+        if (sound.late()) {
+            // Loaded before it had arrived: played from the copy that has
+            // arrived since, if it has.
+            const Sound* arrived = arrived_copy(sound.path());
+            note_start(arrived ? *arrived : sound, arrived == nullptr);
+            if (arrived != nullptr) start(*arrived);
+            return;
+        }
+        note_start(sound);
+        start(sound);
+    }
+
+    bool busy() override {
+        release_finished();
+        return Mix_Playing(-1) > 0;
+    }
+
+private:
+    Sound load_at_hand(const std::string& path) {
         const std::string bytes = read_line(path);
         Mix_Chunk* chunk = Mix_LoadWAV_RW(stream_of(bytes).get(), 0);
         if (chunk == nullptr) throw line_failure(path, Mix_GetError());
@@ -80,9 +119,14 @@ public:
                      duration_ms(chunk->alen, format, channels, frequency));
     }
 
-    void play(const Sound& sound) override {
-        note_start(sound);
-        release_finished();
+    // The late line's own samples, loaded once it has arrived; null before.
+    const Sound* arrived_copy(const std::string& path) {
+        if (const auto found = arrived_.find(path); found != arrived_.end()) return &found->second;
+        if (late_voice_line_ms(path)) return nullptr;
+        return &arrived_.emplace(path, load_at_hand(path)).first->second;
+    }
+
+    void start(const Sound& sound) {
         auto* chunk = static_cast<Mix_Chunk*>(sound.samples().get());
         if (chunk == nullptr) return;
         int channel = Mix_PlayChannel(-1, chunk, 0);
@@ -97,18 +141,13 @@ public:
         playing_[static_cast<std::size_t>(channel)] = sound.samples();
     }
 
-    bool busy() override {
-        release_finished();
-        return Mix_Playing(-1) > 0;
-    }
-
-private:
     void release_finished() {
         for (std::size_t channel = 0; channel < playing_.size(); ++channel)
             if (playing_[channel] && Mix_Playing(static_cast<int>(channel)) == 0) playing_[channel].reset();
     }
 
     std::vector<std::shared_ptr<void>> playing_;
+    std::map<std::string, Sound> arrived_;  // late lines, by path, once they have come
 };
 
 }  // namespace

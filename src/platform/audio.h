@@ -15,25 +15,33 @@ namespace brimvale::platform {
 class Sound {
 public:
     Sound() = default;
-    Sound(std::string path, std::shared_ptr<void> samples, std::uint32_t duration_ms = 0)
-        : path_(std::move(path)), samples_(std::move(samples)), duration_ms_(duration_ms) {}
+    Sound(std::string path, std::shared_ptr<void> samples, std::uint32_t duration_ms = 0, bool late = false)
+        : path_(std::move(path)), samples_(std::move(samples)), duration_ms_(duration_ms), late_(late) {}
     const std::string& path() const { return path_; }
     const std::shared_ptr<void>& samples() const { return samples_; }
     // How long the line lasts, in milliseconds, whether or not it is heard.
     std::uint32_t duration_ms() const { return duration_ms_; }
+    // The line had not arrived when it was loaded (a web page brings the
+    // voice lines after its first frame): the player looks for it again
+    // each time it is played.
+    bool late() const { return late_; }
 
 private:
     std::string path_;
     std::shared_ptr<void> samples_;
     std::uint32_t duration_ms_ = 0;
+    bool late_ = false;
 };
 
 // The latest line a player started. `number` counts the starts (0: none yet),
-// so that the same line started twice in a row is told apart.
+// so that the same line started twice in a row is told apart. A line that had
+// still not arrived when it was started was not heard: its words show
+// whatever the subtitles are set to, as they would without sound.
 struct StartedLine {
     std::string path;
     std::uint32_t duration_ms = 0;
     std::uint64_t number = 0;
+    bool not_arrived = false;
 };
 
 class SoundPlayer {
@@ -51,8 +59,8 @@ public:
 
 protected:
     // Every player's play() notes the line here, also when nothing is heard.
-    void note_start(const Sound& sound) {
-        latest_start_ = {sound.path(), sound.duration_ms(), latest_start_.number + 1};
+    void note_start(const Sound& sound, bool not_arrived = false) {
+        latest_start_ = {sound.path(), sound.duration_ms(), latest_start_.number + 1, not_arrived};
     }
 
 private:

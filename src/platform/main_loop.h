@@ -17,9 +17,6 @@ public:
     virtual bool frame() = 0;
     // The program's exit status, once frame() has given false.
     virtual int exit_status() const = 0;
-    // Whether a turn is being played (the countdown runs). A web page offers
-    // a newer release of itself only outside a turn.
-    virtual bool turn_running() const { return false; }
 };
 
 // Runs `body` at `fps` frames a second, on the frame limiter's exact

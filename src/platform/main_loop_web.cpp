@@ -13,28 +13,13 @@ struct WebLoop {
     std::unique_ptr<FrameLoopBody> body;
     FrameLimiter clock;
     int fps = 0;
-    int turn_running = -1;  // as the page was last told (-1: not yet)
 };
-
-// The page (web/loader.js) hears when a turn starts and ends: it offers a
-// newer release of itself only between turns.
-void tell_page_turn(WebLoop& loop, bool running) {
-    if (loop.turn_running == static_cast<int>(running)) return;
-    loop.turn_running = running;
-    EM_ASM({
-        if (Module.onTurn) Module.onTurn($0 !== 0);
-    }, running ? 1 : 0);
-}
 
 void on_refresh(void* arg) {
     auto* loop = static_cast<WebLoop*>(arg);
     if (!loop->clock.due(loop->fps)) return;
-    if (loop->body->frame()) {
-        tell_page_turn(*loop, loop->body->turn_running());
-        return;
-    }
+    if (loop->body->frame()) return;
 
-    tell_page_turn(*loop, false);
     emscripten_cancel_main_loop();
     std::unique_ptr<WebLoop> owned(loop);
     const int status = owned->body->exit_status();

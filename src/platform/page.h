@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace brimvale::platform {
@@ -32,5 +33,11 @@ bool show_around_frame(const PageView& view);
 // clock stands still while the page is hidden and goes on from where it
 // stopped; on the desktop it is the system's.
 std::int64_t countdown_clock_seconds();
+
+// A page brings the voice lines after its first frame has been shown. For a
+// line it names that has not arrived yet: how long the line lasts, in
+// milliseconds (the page knows it from its build). Nothing once the line is
+// at hand, for a line the page does not name, and always on the desktop.
+std::optional<std::uint32_t> late_voice_line_ms(std::string_view path);
 
 }  // namespace brimvale::platform

@@ -8,6 +8,8 @@ namespace brimvale::platform {
 
 bool show_around_frame(const PageView&) { return false; }
 
+std::optional<std::uint32_t> late_voice_line_ms(std::string_view) { return std::nullopt; }
+
 std::int64_t countdown_clock_seconds() {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();

@@ -36,6 +36,15 @@ bool show_around_frame(const PageView& view) {
                subtitle.c_str(), moment_name(view.moment), view.line_playing ? 1 : 0) != 0;
 }
 
+// web/loader.js answers -1 for a line at hand or one it does not name.
+std::optional<std::uint32_t> late_voice_line_ms(std::string_view path) {
+    const std::string name(path);
+    const int ms = EM_ASM_INT({ return Module.lateVoiceLine ? Module.lateVoiceLine(UTF8ToString($0)) : -1; },
+                              name.c_str());
+    if (ms < 0) return std::nullopt;
+    return static_cast<std::uint32_t>(ms);
+}
+
 // The page's clock in milliseconds; Date.now() where the page has none.
 std::int64_t countdown_clock_seconds() {
     const double ms = EM_ASM_DOUBLE({ return Module.playClock ? Module.playClock() : Date.now(); });

@@ -2,8 +2,9 @@
 // checks the page from screenshots: the start screen, the green field and the
 // fence, a wrong answer's red X, full screen and Escape there, the end message
 // after Escape, no error on the console; that a browser keeping the sound
-// suspended gets the game without sound; and that a missing data file ends in
-// a readable message. Then a phone, touch only, upright and turned: the whole
+// suspended gets the game without sound; that the voice lines come after the
+// first frame, a reaction without its line showing its words; and that a
+// missing data file ends in a readable message. Then a phone, touch only, upright and turned: the whole
 // frame on its screen beside the on-screen keys, and a game played by touch
 // events alone, the phone's own keyboard included (text inserted and composed
 // as its input method does); a phone played to the end by touch (the
@@ -57,10 +58,15 @@ const browser = await puppeteer.launch({
 });
 
 // A screenshot, decoded by the browser itself on a blank page, where its
-// pixels stay: the checks below ask that page about them.
+// pixels stay: the checks below ask that page about them. With `clip` (a box
+// in CSS pixels, such as the frame's) only that part is taken, which is
+// quicker on a phone's dense screen; the checks still count in the whole
+// screen's pixels.
 const decoder = await browser.newPage();
-async function screenshot(page, name) {
-  const png = await page.screenshot({ encoding: 'base64' });
+async function screenshot(page, name, clip = null) {
+  const ratio = clip ? await page.evaluate(() => devicePixelRatio) : 1;
+  const dx = clip ? Math.round(clip.x * ratio) : 0, dy = clip ? Math.round(clip.y * ratio) : 0;
+  const png = await page.screenshot({ encoding: 'base64', ...(clip ? { clip } : {}) });
   fs.writeFileSync(path.join(shots, `${name}.png`), Buffer.from(png, 'base64'));
   await decoder.evaluate(async (data) => {
     const image = new Image();
@@ -71,7 +77,7 @@ async function screenshot(page, name) {
     context.drawImage(image, 0, 0);
     window.shot = context.getImageData(0, 0, image.width, image.height);
   }, png);
-  return {
+  const shot = {
     pixel: (x, y) => decoder.evaluate((x, y) => Array.from(window.shot.data.slice((y * window.shot.width + x) * 4,
                                                                                  (y * window.shot.width + x) * 4 + 3)), x, y),
     // How many pixels of the rectangle differ from the field's green.
@@ -96,11 +102,20 @@ async function screenshot(page, name) {
       return -1;
     }, x0, y0, x1, y1, fieldGreen),
   };
+  if (!clip) return shot;
+  return {
+    pixel: (x, y) => shot.pixel(x - dx, y - dy),
+    notGreen: (x0, y0, x1, y1) => shot.notGreen(x0 - dx, y0 - dy, x1 - dx, y1 - dy),
+    rightmostInk: async (x0, y0, x1, y1) => {
+      const x = await shot.rightmostInk(x0 - dx, y0 - dy, x1 - dx, y1 - dy);
+      return x < 0 ? x : x + dx;
+    },
+  };
 }
 const near = (a, b, tolerance = 30) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
-async function waitForShot(page, name, seconds, test) {
+async function waitForShot(page, name, seconds, test, clip = null) {
   for (const end = Date.now() + seconds * 1000; ;) {
-    if (await test(await screenshot(page, name))) return true;
+    if (await test(await screenshot(page, name, clip))) return true;
     if (Date.now() > end) return false;
     await sleep(100);
   }
@@ -172,6 +187,54 @@ const tapKey = async (page, name) => {
   const { x, y } = await keyCentre(page, name);
   await page.touchscreen.tap(x, y);
 };
+// The screen turned or resized: once the page has the new size and its
+// layout stands still over two of the browser's frames (however long a loaded
+// machine takes), not after a fixed wait.
+async function turnScreen(page, viewport) {
+  await page.setViewport(viewport);
+  await page.waitForFunction((w, h) => innerWidth === w && innerHeight === h, { timeout: 10000, polling: 20 },
+                             viewport.width, viewport.height);
+  for (let before = JSON.stringify(await layout(page)); ;) {
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const now = JSON.stringify(await layout(page));
+    if (now === before) return;
+    before = now;
+  }
+}
+// Checks that need a running turn get one of their own: where none runs, the
+// pad's Enter starts the next (after an answer, or a picture question's No).
+// The page notes every end of a turn (data-play leaving "running"); when the
+// countdown runs out while the checks work (screenshots take long on a loaded
+// machine), `held` says so before the checks answer, and they run again in a
+// fresh turn: never a race against the countdown.
+class RanOut extends Error {
+  constructor() { super('the countdown ran out during the same checks in four turns'); }
+}
+async function inFreshTurn(page, checks) {
+  await page.evaluate(() => {
+    if (window.turnStops !== undefined) return;
+    window.turnStops = 0;
+    new MutationObserver(() => { if (document.documentElement.dataset.play !== 'running') window.turnStops++; })
+      .observe(document.documentElement, { attributeFilter: ['data-play'] });
+  });
+  for (let attempt = 1; ; ++attempt) {
+    for (const end = Date.now() + 30000; (await playState(page)) !== 'running';) {
+      if (Date.now() > end) throw new Error(`no new turn starts (the page says "${await playState(page)}")`);
+      await tapKey(page, (await playState(page)) === 'picture-question' ? 'No' : 'Enter');
+      await waitForPlay(page, ['running'], 2000);
+    }
+    const stops = await page.evaluate(() => window.turnStops);
+    const held = async () => {
+      if ((await page.evaluate(() => window.turnStops)) !== stops) throw new RanOut();
+    };
+    try {
+      return await checks(held);
+    } catch (error) {
+      if (!(error instanceof RanOut) || attempt === 4) throw error;
+      console.log(`note: the turn ran out during the checks (attempt ${attempt}); again in a fresh turn`);
+    }
+  }
+}
 // The data are loaded and main() waits for the player.
 const waitForRuntime = (page) => page.waitForFunction(
   () => typeof FS !== 'undefined' && FS.analyzePath('/assets/tree.png').exists, { timeout: 60000, polling: 50 });
@@ -452,8 +515,7 @@ try {
            'Subtitles'].every((name) => names.includes(name)) && names.length === 17,
       `the pad's keys are named by what they type or do (${names.join(', ')})`);
     for (const [width, height, density] of [[412, 915], [915, 412], [390, 844, 3], [844, 390, 3], [412, 915]]) {
-      await page.setViewport(phone(width, height, density));
-      await sleep(200);
+      await turnScreen(page, phone(width, height, density));
       const { canvas: c, pad: p, view: v, ratio, scrollWidth, innerWidth, keys } = await layout(page);
       const within = (b) => b.x >= 0 && b.y >= 0 && b.x + b.width <= v.width + 0.01 &&
                              b.y + b.height <= v.height + 0.01;
@@ -484,68 +546,99 @@ try {
     const answerEdge = async (s) => map.column(await s.rightmostInk(map.x(402), map.y(945), map.x(700), map.y(990)));
     const redX = async (s) => near(await s.pixel(map.x(500), map.y(496)), overlayRed);
 
+    // Screenshots of the frame alone: a whole phone screen takes seconds on a
+    // loaded machine. Not while the phone's keyboard is up: the page is
+    // scrolled then, and a screenshot's clip counts from the page's top.
+    const frameShot = async (name, test, whole = false) =>
+      waitForShot(page, name, 3, test, whole ? null : (await layout(page)).canvas);
+
     // Touched and not yet let go: the key looks pressed and has typed.
     const devtools = await page.createCDPSession();
-    const one = await keyCentre(page, '1');
-    await devtools.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [one] });
-    const pressed = await page.$$eval('#keys button', (keys) => keys.find((k) => k.textContent === '1')
-      .classList.contains('pressed'));
-    let edge1 = -1, edge12 = -1, edgeDeleted = -1;
-    const typedOnTouch = await waitForShot(page, 'phone-1', 3, async (s) => (edge1 = await answerEdge(s)) > 400);
-    await devtools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    check(pressed && typedOnTouch, 'a key looks pressed and types the moment it is touched');
-    await tapKey(page, '2');
-    const typed2 = await waitForShot(page, 'phone-12', 3, async (s) => (edge12 = await answerEdge(s)) > edge1 + 15);
-    await tapKey(page, 'Delete');
-    const deleted = await waitForShot(page, 'phone-deleted', 3,
-      async (s) => (edgeDeleted = await answerEdge(s)) < edge12 - 15);
-    check(typed2 && deleted && Math.abs(edgeDeleted - edge1) <= 12,
-      'tapped digits show in the game\'s input field, each once, and Delete removes the last ' +
-      `(the answer's right edge at ${edge1.toFixed(0)}, ${edge12.toFixed(0)}, ${edgeDeleted.toFixed(0)})`);
+    await inFreshTurn(page, async (held) => {
+      const one = await keyCentre(page, '1');
+      await devtools.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [one] });
+      const pressed = await page.$$eval('#keys button', (keys) => keys.find((k) => k.textContent === '1')
+        .classList.contains('pressed'));
+      let edge1 = -1, edge12 = -1, edgeDeleted = -1;
+      const typedOnTouch = await frameShot('phone-1', async (s) => (edge1 = await answerEdge(s)) > 400);
+      await devtools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await tapKey(page, '2');
+      const typed2 = await frameShot('phone-12', async (s) => (edge12 = await answerEdge(s)) > edge1 + 15);
+      await tapKey(page, 'Delete');
+      const deleted = await frameShot('phone-deleted',
+        async (s) => (edgeDeleted = await answerEdge(s)) < edge12 - 15);
+      await held();
+      check(pressed && typedOnTouch, 'a key looks pressed and types the moment it is touched');
+      check(typed2 && deleted && Math.abs(edgeDeleted - edge1) <= 12,
+        'tapped digits show in the game\'s input field, each once, and Delete removes the last ' +
+        `(the answer's right edge at ${edge1.toFixed(0)}, ${edge12.toFixed(0)}, ${edgeDeleted.toFixed(0)})`);
+      await tapKey(page, 'Enter');
+      check(await frameShot('phone-answered', redX), 'a tapped wrong answer and Enter show the red X');
+    });
     // Yes and No type y and n: shown in the field, they are a wrong answer too.
-    await tapKey(page, 'Yes');
-    await tapKey(page, 'No');
-    let edgeYesNo = -1;
-    check(await waitForShot(page, 'phone-yes-no', 3, async (s) => (edgeYesNo = await answerEdge(s)) > edge1 + 25),
-      'Yes and No type into the field while a turn runs');
+    await inFreshTurn(page, async (held) => {
+      const empty = await answerEdge(await screenshot(page, 'phone-empty', (await layout(page)).canvas));
+      await tapKey(page, 'Yes');
+      await tapKey(page, 'No');
+      let edgeYesNo = -1;
+      const yesNo = await frameShot('phone-yes-no',
+        async (s) => (edgeYesNo = await answerEdge(s)) > Math.max(empty, 400) + 15);
+      await held();
+      check(yesNo, `Yes and No type into the field while a turn runs (its right edge from ${empty.toFixed(0)} to ` +
+                   `${edgeYesNo.toFixed(0)})`);
+      await tapKey(page, 'Enter');
+      check(await frameShot('phone-yes-no-answered', redX), 'Yes and No are a wrong answer');
+    });
     await tapKey(page, 'Enter');
-    check(await waitForShot(page, 'phone-answered', 3, redX), 'a tapped wrong answer and Enter show the red X');
-    await tapKey(page, 'Enter');
-    check(await waitForShot(page, 'phone-next-turn', 3, async (s) => !(await redX(s))),
+    check(await frameShot('phone-next-turn', async (s) => !(await redX(s))),
       'Enter tapped then starts the next turn');
 
     // The phone's own keyboard: text typed or composed there, its Backspace and its Enter.
-    await tapKey(page, 'Keyboard');
-    const focused = await page.evaluate(() => document.activeElement.matches('input[type=text]'));
-    map = frameInShot(await layout(page));
-    await devtools.send('Input.insertText', { text: 'ab' });
-    let edgeAb = -1, edgeAbc = -1, edgeBack = -1;
-    check(focused && await waitForShot(page, 'phone-keyboard', 3, async (s) => (edgeAb = await answerEdge(s)) > 430),
-      'the Keyboard key focuses a text field, and what is typed there shows in the game\'s input field');
-    await devtools.send('Input.imeSetComposition', { text: 'c', selectionStart: 1, selectionEnd: 1 });
-    const composed = await waitForShot(page, 'phone-composing', 3,
-      async (s) => (edgeAbc = await answerEdge(s)) > edgeAb + 10);
-    await devtools.send('Input.insertText', { text: 'c' });
-    await page.keyboard.press('Backspace');
-    const backspace = await waitForShot(page, 'phone-keyboard-backspace', 3,
-      async (s) => (edgeBack = await answerEdge(s)) < edgeAbc - 10);
-    check(composed && backspace && Math.abs(edgeBack - edgeAb) <= 12,
-      'a word the phone\'s keyboard composes shows while it is composed, and the keyboard\'s Backspace deletes');
-    await page.keyboard.press('Enter');
-    check(await waitForShot(page, 'phone-keyboard-answered', 3, redX), 'the phone keyboard\'s Enter answers');
-    const done = await page.$eval('#typing-done', (e) => e.getBoundingClientRect().toJSON());
-    await page.touchscreen.tap(done.x + done.width / 2, done.y + done.height / 2);
+    const typingDone = async () => {
+      const done = await page.$eval('#typing-done', (e) => e.getBoundingClientRect().toJSON());
+      await page.touchscreen.tap(done.x + done.width / 2, done.y + done.height / 2);
+      await page.waitForFunction(() => !document.activeElement.matches('input[type=text]'), { timeout: 5000 });
+    };
+    await inFreshTurn(page, async (held) => {
+      await tapKey(page, 'Keyboard');
+      const focused = await page.evaluate(() => document.activeElement.matches('input[type=text]'));
+      map = frameInShot(await layout(page));
+      await devtools.send('Input.insertText', { text: 'ab' });
+      let edgeAb = -1, edgeAbc = -1, edgeBack = -1;
+      const typed = focused && await frameShot('phone-keyboard',
+        async (s) => (edgeAb = await answerEdge(s)) > 430, true);
+      await devtools.send('Input.imeSetComposition', { text: 'c', selectionStart: 1, selectionEnd: 1 });
+      const composed = await frameShot('phone-composing',
+        async (s) => (edgeAbc = await answerEdge(s)) > edgeAb + 10, true);
+      await devtools.send('Input.insertText', { text: 'c' });
+      await page.keyboard.press('Backspace');
+      const backspace = await frameShot('phone-keyboard-backspace',
+        async (s) => (edgeBack = await answerEdge(s)) < edgeAbc - 10, true);
+      try {
+        await held();
+      } catch (error) {
+        await typingDone();  // the pad back, for the next turn's Enter
+        throw error;
+      }
+      check(typed, 'the Keyboard key focuses a text field, and what is typed there shows in the game\'s input field');
+      check(composed && backspace && Math.abs(edgeBack - edgeAb) <= 12,
+        'a word the phone\'s keyboard composes shows while it is composed, and the keyboard\'s Backspace deletes');
+      await page.keyboard.press('Enter');
+      check(await frameShot('phone-keyboard-answered', redX, true), 'the phone keyboard\'s Enter answers');
+      await typingDone();
+    });
 
     // Turned to landscape in the middle of a turn.
-    await page.setViewport(phone(844, 390));
-    await sleep(200);
+    await turnScreen(page, phone(844, 390));
     map = frameInShot(await layout(page));
-    await tapKey(page, 'Enter');
-    await tapKey(page, '3');
-    const typedTurned = await waitForShot(page, 'landscape-typed', 3, async (s) => (await answerEdge(s)) > 410);
-    await tapKey(page, 'Enter');
-    check(typedTurned && await waitForShot(page, 'landscape-answered', 3, redX),
-      'turned to landscape, a tapped digit shows and Enter answers');
+    await inFreshTurn(page, async (held) => {
+      await tapKey(page, '3');
+      const typedTurned = await frameShot('landscape-typed', async (s) => (await answerEdge(s)) > 410);
+      await held();
+      await tapKey(page, 'Enter');
+      check(typedTurned && await frameShot('landscape-answered', redX),
+        'turned to landscape, a tapped digit shows and Enter answers');
+    });
     const fullScreen = (on) => page.waitForFunction((on) => Boolean(document.fullscreenElement) === on,
       { timeout: 3000 }, on).then(() => true, () => false);
     await tapKey(page, 'Full screen');
@@ -599,6 +692,55 @@ try {
     await page.close();
   }
 
+  // The voice lines come after the first frame: none is asked for before it.
+  // While a line has not come, its reaction shows the line's words; a line
+  // that failed is asked for again, and then arrives whole. A browser of its
+  // own: no worker there keeps the lines from an earlier visit.
+  {
+    const context = await browser.createBrowserContext();
+    const { page } = await openPage(() => {
+      window.voiceFetches = [];
+      const fetching = window.fetch;
+      window.fetch = function (resource, ...rest) {
+        if (/\.wav$/.test(String(resource))) window.voiceFetches.push(performance.now());
+        return fetching.call(this, resource, ...rest);
+      };
+    }, null, { context });
+    let refusing = true;
+    // The page's own fetches, not the worker's copies (it keeps the lines as soon as it is installed).
+    await page.setBypassServiceWorker(true);
+    await page.setRequestInterception(true);
+    page.on('request', (request) => (refusing && /\.wav$/.test(request.url()) ? request.abort() : request.continue()));
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.canvasDraws.length >= 1 && window.voiceFetches.length > 0,
+                               { timeout: 60000, polling: 10 });
+    const order = await page.evaluate(() => ({ frame: window.canvasDraws[0], fetched: window.voiceFetches[0] }));
+    check(order.fetched >= order.frame,
+      `the first frame (${order.frame.toFixed(0)} ms) comes before any voice line is fetched ` +
+      `(${order.fetched.toFixed(0)} ms)`);
+    const lines = JSON.parse(await page.$eval('#release', (e) => e.textContent)).voice;
+    const late = () => page.evaluate((paths) => paths.filter((p) => Module.lateVoiceLine(p) >= 0).length,
+                                     Object.keys(lines));
+    await waitForPlay(page, ['running'], 10000).catch(() => {});
+    await page.keyboard.type('1');
+    await page.keyboard.press('Enter');
+    const words = await page.waitForFunction(() => document.getElementById('subtitles').textContent,
+                                             { timeout: 5000, polling: 10 })
+      .then(() => text(page, 'subtitles'), () => '');
+    await screenshot(page, 'late-line');
+    const stillLate = await late();
+    check(words !== '' && stillLate === Object.keys(lines).length,
+      `a reaction whose line has not come shows its words ("${words}", ${stillLate} lines not come)`);
+    refusing = false;
+    const arrived = await page.waitForFunction((paths) => paths.every((p) => Module.lateVoiceLine(p) === -1),
+                                               { timeout: 40000, polling: 100 }, Object.keys(lines))
+      .then(() => true, () => false);
+    const whole = await page.evaluate((all) => Object.entries(all).every(([p, line]) =>
+      FS.readFile('/' + p).length === line.size), lines);
+    check(arrived && whole, `refused voice lines are asked for again and arrive whole (${await late()} not come)`);
+    await context.close();
+  }
+
   // A data file that cannot be read: the page says which, and offers to play again.
   {
     const { page } = await openPage();
@@ -638,7 +780,8 @@ try {
     });
     check(JSON.stringify(own) === JSON.stringify(named) && kept.files['./'] === digest('index.html') &&
           Object.keys(kept.files).every((name) => name === './' || kept.files[name] === digest(name)) &&
-          Object.values(release.files).every((file) => named.includes(file.url)) && mismatched.length === 0,
+          Object.values(release.files).concat(Object.values(release.voice)).every((file) => named.includes(file.url)) &&
+          mismatched.length === 0,
       `the published folder holds this release's files only, each named by its hash (${own.join(' ')}` +
       `${mismatched.length ? `; not matching: ${mismatched.join(' ')}` : ''})`);
   }

@@ -32,7 +32,7 @@ async function serve(folder, port, command = path.join(root, 'scripts/web-serve'
 }
 
 // Publishing again (cmake/web-publish.py) from a copy of web/ with one change:
-// the program files are the published ones under their plain names.
+// the program files and voice lines are the published ones under their plain names.
 function publishWith(pageFolder, scratch, name, change = () => {}) {
   const source = path.join(scratch, `${name}-source`);
   fs.mkdirSync(source, { recursive: true });
@@ -43,6 +43,10 @@ function publishWith(pageFolder, scratch, name, change = () => {}) {
     fs.mkdirSync(program);
     for (const file of fs.readdirSync(pageFolder).filter((f) => /^brimvale\.[0-9a-f]{10}\.(js|wasm|data)$/.test(f))) {
       fs.copyFileSync(path.join(pageFolder, file), path.join(program, file.replace(/\.[0-9a-f]{10}\./, '.')));
+    }
+    fs.mkdirSync(path.join(program, 'sounds'));
+    for (const file of fs.readdirSync(pageFolder).filter((f) => /^\w+\.[0-9a-f]{10}\.wav$/.test(f))) {
+      fs.copyFileSync(path.join(pageFolder, file), path.join(program, 'sounds', file.replace(/\.[0-9a-f]{10}\./, '.')));
     }
   }
   change(path.join(source, 'web'));
@@ -154,21 +158,28 @@ export async function releaseChecks({ browser, openPage, check, screenshot, url,
 
       await page.reload({ waitUntil: 'load' });
       await page.evaluate(() => {
-        window.turns = [];
-        const told = Module.onTurn;
-        Module.onTurn = (running) => { window.turns.push(running); told(running); };
         window.changed = new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
       });
       await page.keyboard.press('Space');
-      await page.waitForFunction(() => window.turns.includes(true), { timeout: 60000, polling: 20 });
+      await page.waitForFunction(() => document.documentElement.dataset.play === 'running',
+                                { timeout: 60000, polling: 20 });
       // The same files under a new worker, published while the turn runs: a new release for the browser.
       const sw = path.join(folder, 'sw.js');
       fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/"version": "(\w+)"/, '"version": "$1a"'));
       for (const copy of ['sw.js.br', 'sw.js.gz']) fs.rmSync(path.join(folder, copy), { force: true });
       await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      // The new worker keeps every file before it takes over, which a loaded
+      // machine may take longer over than a turn: then the next turn is started.
       const changed = await page.evaluate(() => Promise.race([window.changed.then(() => true),
-                                                             new Promise((r) => setTimeout(() => r(false), 8000))]));
-      const during = await page.evaluate(() => ({ running: window.turns[window.turns.length - 1],
+                                                             new Promise((r) => setTimeout(() => r(false), 30000))]));
+      for (const end = Date.now() + 30000; Date.now() < end;) {
+        if (await page.evaluate(() => document.documentElement.dataset.play === 'running')) break;
+        await page.keyboard.press(await page.evaluate(() => document.documentElement.dataset.play) ===
+                                  'picture-question' ? 'n' : 'Enter');
+        await page.waitForFunction(() => document.documentElement.dataset.play === 'running', { timeout: 2000 })
+          .catch(() => {});
+      }
+      const during = await page.evaluate(() => ({ running: document.documentElement.dataset.play === 'running',
                                                   hidden: document.getElementById('new-version').hidden }));
       await page.keyboard.type('12');
       await page.keyboard.press('Enter');
