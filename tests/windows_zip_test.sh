@@ -54,6 +54,11 @@ grep -qF "cannot open font $(winepath -w "$font" | tr -d '\r'): the file does no
 # --- The game in a real window, started from elsewhere.
 play_a_turn wine "$game"
 
+# The message boxes below as a player meets them: with SDL's own video driver
+# (the test command's dummy one shows no box at all) and no sound card.
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
+export SDL_AUDIODRIVER=dummy
+
 # A missing font, as a player would meet it: a message box titled Brimvale,
 # far smaller than the game's window, which Return closes; status 1.
 mv "$font" "$font.away"
