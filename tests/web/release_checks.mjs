@@ -168,10 +168,11 @@ export async function releaseChecks({ browser, openPage, check, screenshot, url,
       fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/"version": "(\w+)"/, '"version": "$1a"'));
       for (const copy of ['sw.js.br', 'sw.js.gz']) fs.rmSync(path.join(folder, copy), { force: true });
       await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-      // The new worker keeps every file before it takes over, which a loaded
-      // machine may take longer over than a turn: then the next turn is started.
+      // The new worker fetches and checks every file before it takes over,
+      // which a loaded machine (the other tests beside this one) was seen to
+      // take over half a minute for: then the next turn is started.
       const changed = await page.evaluate(() => Promise.race([window.changed.then(() => true),
-                                                             new Promise((r) => setTimeout(() => r(false), 30000))]));
+                                                             new Promise((r) => setTimeout(() => r(false), 90000))]));
       for (const end = Date.now() + 30000; Date.now() < end;) {
         if (await page.evaluate(() => document.documentElement.dataset.play === 'running')) break;
         await page.keyboard.press(await page.evaluate(() => document.documentElement.dataset.play) ===
