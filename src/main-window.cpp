@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
-#include <iostream>
+#include <cstdio>
 
 namespace brimvale {
 
@@ -133,7 +133,7 @@ void Game::set_window_icon() {
     try {
         display_->set_icon(load_image("icon.png", top_left_pixel, 1).image.get());
     } catch (const FatalError& error) {
-        std::cerr << error.what() << "; the window goes without an icon" << std::endl;
+        std::fprintf(stderr, "%s; the window goes without an icon\n", error.what());
     }
 }
 

@@ -5,24 +5,37 @@
 #include "platform.h"
 #include "settings.h"
 
-#include <iostream>
+#include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace brimvale {
 
 namespace {
 
+// A message on standard output or standard error, out at once: the game's
+// messages go by stdio rather than iostreams, whose locale machinery would
+// be a good part of the page's program for a handful of lines.
+void print(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+void print_line(std::FILE* stream, std::string_view text) {
+    print(stream, std::string(text) + "\n");
+}
+
 // The messages of an error that ends the program, and its exit status.
 int report(const FatalError& error) {
-    if (!error.stdout_line.empty()) std::cout << error.stdout_line << std::endl;
-    if (*error.what() != '\0') std::cerr << error.what() << std::endl;
+    if (!error.stdout_line.empty()) print_line(stdout, error.stdout_line);
+    if (*error.what() != '\0') print_line(stderr, error.what());
     const std::string shown = *error.what() != '\0' ? error.what() : error.stdout_line;
     if (!shown.empty()) platform::show_fatal_error(shown);
     return error.status;
 }
 
 int report(const std::exception& error) {
-    std::cerr << "brimvale: " << error.what() << std::endl;
+    print_line(stderr, std::string("brimvale: ") + error.what());
     platform::show_fatal_error(std::string("brimvale: ") + error.what());
     return 1;
 }
@@ -32,9 +45,9 @@ int report(const std::exception& error) {
 class GameRun final : public platform::FrameLoopBody {
 public:
     explicit GameRun(const CommandLine& command) {
-        if (!libraries_.fonts_available()) std::cout << "Warning, fonts disabled" << std::endl;
-        if (!libraries_.sound_available()) std::cout << "Warning, sound disabled" << std::endl;
-        settings_ = std::make_unique<SettingsFile>(std::cerr);
+        if (!libraries_.fonts_available()) print_line(stdout, "Warning, fonts disabled");
+        if (!libraries_.sound_available()) print_line(stdout, "Warning, sound disabled");
+        settings_ = std::make_unique<SettingsFile>([](const std::string& line) { print_line(stderr, line); });
         const RunSettings chosen = settings_for_run(settings_->saved(), command.settings, libraries_.sound_available());
         game_ = std::make_unique<Game>(libraries_.fonts_available(), Game::PresentHook{}, libraries_.sound_available(),
                                        StartChoices{chosen.full_screen, chosen.subtitles});
@@ -85,11 +98,11 @@ int run(std::span<const char* const> arguments) {
     platform::ignore_broken_pipes();
     const CommandLine command = parse_command_line(arguments);
     switch (command.action) {
-    case CommandLine::Action::help: std::cout << usage(); return 0;
-    case CommandLine::Action::version: std::cout << version_line() << std::endl; return 0;
+    case CommandLine::Action::help: print(stdout, usage()); return 0;
+    case CommandLine::Action::version: print_line(stdout, version_line()); return 0;
     case CommandLine::Action::wrong: {
         const std::string message = "brimvale: " + command.problem + "\n" + usage();
-        std::cerr << message << std::flush;
+        print(stderr, message);
         platform::show_usage_error(message);
         return 2;
     }

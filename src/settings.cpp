@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
+#include <utility>
 
 namespace brimvale {
 
@@ -146,25 +148,25 @@ RunSettings settings_for_run(const Settings& saved, const Settings& command_line
     return run;
 }
 
-SettingsFile::SettingsFile(std::ostream& errors, std::chrono::milliseconds lock_patience)
-    : errors_(errors), lock_patience_(lock_patience) {
+SettingsFile::SettingsFile(Report report, std::chrono::milliseconds lock_patience)
+    : report_(std::move(report)), lock_patience_(lock_patience) {
     const auto path = platform::settings_path();
     if (!path) {
-        errors_ << "Settings are not kept: " << platform::no_settings_path_reason() << std::endl;
+        report_("Settings are not kept: " + platform::no_settings_path_reason());
         return;
     }
     path_ = *path;
     const platform::SettingsRead read = platform::read_settings_file(*path);
     if (read.outcome == platform::SettingsRead::Outcome::failed) {
         may_replace_ = false;
-        errors_ << "Cannot read settings file " << platform::utf8_of(path_) << ": " << read.problem
-                << "; the defaults hold and changes are not kept" << std::endl;
+        report_("Cannot read settings file " + platform::utf8_of(path_) + ": " + read.problem +
+                "; the defaults hold and changes are not kept");
         return;
     }
     text_ = SettingsText(read.text);
     if (text_.first_damaged_line() != 0)
-        errors_ << "Settings file " << platform::utf8_of(path_) << ", line " << text_.first_damaged_line() << ": " << text_.damage()
-                << "; the game goes on without that line" << std::endl;
+        report_("Settings file " + platform::utf8_of(path_) + ", line " + std::to_string(text_.first_damaged_line()) +
+                ": " + text_.damage() + "; the game goes on without that line");
 }
 
 void SettingsFile::save(Setting setting, bool value) {
@@ -198,7 +200,7 @@ void SettingsFile::save(Setting setting, bool value) {
     }
     if (reported_failure_) return;
     reported_failure_ = true;
-    errors_ << "Cannot save settings file " << platform::utf8_of(path_) << ": " << *problem << std::endl;
+    report_("Cannot save settings file " + platform::utf8_of(path_) + ": " + *problem);
 }
 
 }  // namespace brimvale

@@ -10,8 +10,8 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,12 +72,15 @@ RunSettings settings_for_run(const Settings& saved, const Settings& command_line
 // The player's settings file: read at start-up, and read again whenever the
 // player changes a setting, just before that one line is rewritten, so that
 // what an editor or a second running game put there since is kept. Every
-// problem is one line on `errors`, and the game goes on with the defaults.
+// problem is one line handed to `report` (without its line end), and the
+// game goes on with the defaults.
 class SettingsFile {
 public:
+    using Report = std::function<void(const std::string& line)>;
+
     // Reads the file where the platform keeps it. A save waits at most
     // `lock_patience` for another program's turn at the file.
-    explicit SettingsFile(std::ostream& errors,
+    explicit SettingsFile(Report report,
                           std::chrono::milliseconds lock_patience = platform::settings_lock_patience);
 
     const Settings& saved() const { return text_.settings(); }
@@ -90,7 +93,7 @@ public:
     void save(Setting setting, bool value);
 
 private:
-    std::ostream& errors_;
+    Report report_;
     std::filesystem::path path_;  // empty: nowhere to keep settings
     SettingsText text_;  // as last read, with this run's changes
     std::chrono::milliseconds lock_patience_;

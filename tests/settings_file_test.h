@@ -2,6 +2,8 @@
 // the game as Linux and Windows name theirs, and the file's text in it.
 #pragma once
 
+#include "settings.h"
+
 #include <SDL_stdinc.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,5 +49,9 @@ protected:
     // Where Linux and Windows keep the settings, and what they said before.
     static constexpr const char* places[] = {"XDG_CONFIG_HOME", "APPDATA"};
     std::vector<std::string> previous;
-    std::ostringstream errors;
+    // The lines the settings file reported, each with its line end, as the game prints them.
+    std::string errors;
+    static brimvale::SettingsFile::Report into(std::string& lines) {
+        return [&lines](const std::string& line) { lines += line + "\n"; };
+    }
 };

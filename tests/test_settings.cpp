@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,18 +100,18 @@ TEST(Settings, WhichChoiceCountsForTheRun) {
 
 TEST_F(SettingsFileTest, AChangeIsKeptForTheNextRunWithThePlayersOwnLines) {
     {
-        SettingsFile settings(errors);
+        SettingsFile settings(into(errors));
         EXPECT_EQ(settings.saved(), Settings{});
         settings.save(Setting::full_screen, true);
     }
-    EXPECT_EQ(SettingsFile(errors).saved(), (Settings{true, {}}));
+    EXPECT_EQ(SettingsFile(into(errors)).saved(), (Settings{true, {}}));
 
     write("# my notes\nvolume=11\nsubtitles=true\n");
-    SettingsFile settings(errors);
+    SettingsFile settings(into(errors));
     settings.save(Setting::full_screen, false);
     EXPECT_EQ(read(), "# my notes\nvolume=11\nsubtitles=true\nfullscreen=false\n");
     EXPECT_EQ(directory(), std::vector<std::filesystem::path>{"settings.ini"});  // no temporary file left
-    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(errors, "");
 }
 
 // A save changes the file as it is at that moment: a line the player added
@@ -120,20 +119,20 @@ TEST_F(SettingsFileTest, AChangeIsKeptForTheNextRunWithThePlayersOwnLines) {
 // each other's switches.
 TEST_F(SettingsFileTest, ASaveKeepsWhatWasWrittenToTheFileSinceTheStart) {
     write("fullscreen=false\n");
-    SettingsFile first(errors), second(errors);
+    SettingsFile first(into(errors)), second(into(errors));
     write("fullscreen=false\n# added while playing\nvolume=3\n");
     first.save(Setting::full_screen, true);
     EXPECT_EQ(read(), "fullscreen=true\n# added while playing\nvolume=3\n");
     second.save(Setting::subtitles, true);
     EXPECT_EQ(read(), "fullscreen=true\n# added while playing\nvolume=3\nsubtitles=true\n");
-    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(errors, "");
 }
 
 TEST_F(SettingsFileTest, ADamagedLineIsReportedOnceAndKept) {
     write("fullscreen=true\nsubtitles=please\nvolume\n");
-    SettingsFile settings(errors);
+    SettingsFile settings(into(errors));
     EXPECT_EQ(settings.saved(), (Settings{true, {}}));
-    EXPECT_EQ(errors.str(), "Settings file " + file.string() +
+    EXPECT_EQ(errors, "Settings file " + file.string() +
                                 ", line 2: subtitles is neither true nor false; the game goes on without that line\n");
     settings.save(Setting::subtitles, true);
     EXPECT_EQ(read(), "fullscreen=true\nsubtitles=true\nvolume\n");
@@ -143,30 +142,30 @@ TEST_F(SettingsFileTest, ADamagedLineIsReportedOnceAndKept) {
 // holds stays the player's.
 TEST_F(SettingsFileTest, AnUnreadableFileIsReportedAndLeftAsItIs) {
     write(std::string(70 * 1024, 'x'));
-    SettingsFile settings(errors);
+    SettingsFile settings(into(errors));
     EXPECT_EQ(settings.saved(), Settings{});
-    EXPECT_EQ(errors.str(), "Cannot read settings file " + file.string() +
+    EXPECT_EQ(errors, "Cannot read settings file " + file.string() +
                                 ": larger than 64 KiB; the defaults hold and changes are not kept\n");
     settings.save(Setting::full_screen, true);
     EXPECT_EQ(read().size(), 70u * 1024);
 
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
-    std::ostringstream directory_errors;
-    SettingsFile(directory_errors).save(Setting::full_screen, true);
-    EXPECT_NE(directory_errors.str().find("not a regular file"), std::string::npos) << directory_errors.str();
+    std::string directory_errors;
+    SettingsFile(into(directory_errors)).save(Setting::full_screen, true);
+    EXPECT_NE(directory_errors.find("not a regular file"), std::string::npos) << directory_errors;
 
 }
 
 TEST_F(SettingsFileTest, AFailedWriteIsReportedOnceAndTheGameGoesOn) {
     std::filesystem::create_directories(config);
     std::ofstream(config / "brimvale") << "a file where the directory should be";
-    SettingsFile settings(errors);
-    EXPECT_EQ(errors.str(), "");
+    SettingsFile settings(into(errors));
+    EXPECT_EQ(errors, "");
     settings.save(Setting::full_screen, true);
     settings.save(Setting::subtitles, true);
     EXPECT_EQ(settings.saved(), (Settings{true, true}));
-    const std::string reported = errors.str();
+    const std::string reported = errors;
     EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
     EXPECT_EQ(reported.rfind("Cannot save settings file " + file.string() + ": ", 0), 0u) << reported;
 }
@@ -176,10 +175,10 @@ TEST_F(SettingsFileTest, AFailedWriteIsReportedOnceAndTheGameGoesOn) {
 TEST_F(SettingsFileTest, ASaveNeverWritesAFileTheGameWouldRefuseToRead) {
     const std::string large = "# " + std::string(65523 - 3, 'x') + "\n";  // fits, but not with one more line
     write(large);
-    SettingsFile settings(errors);
+    SettingsFile settings(into(errors));
     settings.save(Setting::full_screen, true);
     EXPECT_TRUE(read() == large) << read().size();
-    EXPECT_EQ(errors.str(),
+    EXPECT_EQ(errors,
               "Cannot save settings file " + file.string() +
                   ": it would hold 65539 bytes, more than the 64 KiB the game reads; it stays as it is\n");
 }
@@ -190,10 +189,10 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsLeftAsItIs) {
     write("fullscreen=false\n");
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);
-    SettingsFile settings(errors);
+    SettingsFile settings(into(errors));
     settings.save(Setting::full_screen, true);
     EXPECT_EQ(read(), "fullscreen=false\n");
-    EXPECT_EQ(errors.str(), "Cannot save settings file " + file.string() + ": it is read-only; it stays as it is\n");
+    EXPECT_EQ(errors, "Cannot save settings file " + file.string() + ": it is read-only; it stays as it is\n");
     // Writable again, so that it can go: Windows removes no read-only file.
     std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
@@ -204,10 +203,10 @@ TEST_F(SettingsFileTest, AStaleTemporaryFileIsReplacedByTheNextSave) {
     write("fullscreen=false\n");
     std::ofstream(file.string() + ".new") << "half a fil";
     std::filesystem::permissions(file.string() + ".new", std::filesystem::perms::owner_read);
-    SettingsFile(errors).save(Setting::full_screen, true);
+    SettingsFile(into(errors)).save(Setting::full_screen, true);
     EXPECT_EQ(read(), "fullscreen=true\n");
     EXPECT_EQ(directory(), std::vector<std::filesystem::path>{"settings.ini"});
-    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(errors, "");
 }
 
 

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,8 +55,8 @@ TEST_F(SettingsFileTest, LivesUnderXdgConfigHomeOrElseUnderHome) {
 TEST_F(SettingsFileTest, ANamedPipeInItsPlaceIsReportedAndLeftAsItIs) {
     std::filesystem::create_directories(file.parent_path());
     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
-    SettingsFile(errors).save(Setting::full_screen, true);
-    EXPECT_NE(errors.str().find("not a regular file"), std::string::npos) << errors.str();
+    SettingsFile(into(errors)).save(Setting::full_screen, true);
+    EXPECT_NE(errors.find("not a regular file"), std::string::npos) << errors;
     EXPECT_EQ(std::filesystem::status(file).type(), std::filesystem::file_type::fifo);
 }
 
@@ -66,12 +65,12 @@ TEST_F(SettingsFileTest, ANamedPipeInItsPlaceIsReportedAndLeftAsItIs) {
 TEST_F(SettingsFileTest, TwoGamesSavingAtOnceKeepBothSwitches) {
     write("");
     const auto keep_switching = [](Setting setting) {
-        std::ostringstream child_errors;
+        std::string child_errors;
         // Each game here saves 200 times in a row, far faster than a player
         // switches: its rival may have to wait for all of them.
-        SettingsFile settings(child_errors, std::chrono::minutes(1));
+        SettingsFile settings(into(child_errors), std::chrono::minutes(1));
         for (int i = 0; i < 200; ++i) settings.save(setting, i % 2 == 1);
-        ::_exit(child_errors.str().empty() ? 0 : 1);
+        ::_exit(child_errors.empty() ? 0 : 1);
     };
     std::vector<pid_t> games;
     for (Setting setting : {Setting::full_screen, Setting::subtitles}) {
@@ -85,7 +84,7 @@ TEST_F(SettingsFileTest, TwoGamesSavingAtOnceKeepBothSwitches) {
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
-    EXPECT_EQ(SettingsFile(errors).saved(), (Settings{true, true})) << read();
+    EXPECT_EQ(SettingsFile(into(errors)).saved(), (Settings{true, true})) << read();
     EXPECT_EQ(directory(), std::vector<std::filesystem::path>{"settings.ini"});
 }
 
@@ -110,9 +109,9 @@ TEST_F(SettingsFileTest, ALockHeldByAnotherProgramIsWaitedForOnlyABoundedTime) {
     ASSERT_EQ(::read(locked[0], &ready, 1), 1);
     ASSERT_EQ(ready, 'y');
 
-    SettingsFile settings(errors, std::chrono::milliseconds(0));
+    SettingsFile settings(into(errors), std::chrono::milliseconds(0));
     settings.save(Setting::full_screen, true);
-    EXPECT_EQ(errors.str(),
+    EXPECT_EQ(errors,
               "Cannot save settings file " + file.string() + ": another program holds the settings file's lock\n");
     EXPECT_EQ(read(), "# mine\n");
 
@@ -131,9 +130,9 @@ TEST_F(SettingsFileTest, ALockTheGameInheritedIsItsOwn) {
     write("");
     const int launchers = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_EQ(::flock(launchers, LOCK_EX), 0);
-    SettingsFile(errors, std::chrono::milliseconds(0)).save(Setting::full_screen, true);
-    EXPECT_EQ(errors.str(), "");
-    EXPECT_EQ(SettingsFile(errors).saved(), (Settings{true, {}}));
+    SettingsFile(into(errors), std::chrono::milliseconds(0)).save(Setting::full_screen, true);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(SettingsFile(into(errors)).saved(), (Settings{true, {}}));
     ::close(launchers);
 }
 
