@@ -17,8 +17,9 @@ Usage: web-publish.py SOURCE_ROOT PROGRAM_FOLDER OUTPUT_FOLDER [ZIP]
 - Every file that web/index.html names in a src or href, and the icons that
   the web app manifest names, get hashed names too, and the references are
   rewritten to them (a script's with its SHA-256 as its "integrity", so that
-  the browser refuses a damaged one); style sheets are written into
-  index.html instead. The icons are drawn from the game's own icon, the
+  the browser refuses a damaged one); style sheets, and the scripts marked
+  data-in-page (what the first paint needs), are written into index.html
+  instead. The icons are drawn from the game's own icon, the
   maskable ones (which a phone crops to its own shape) on the field's green.
 - index.html and sw.js keep their names: they are the page's address and the
   service worker's, which a browser asks for again at every visit. sw.js
@@ -211,7 +212,16 @@ def main():
         with open(os.path.join(web, match.group(1)), encoding="utf-8") as file:
             return "<style>\n" + file.read() + "</style>"
 
+    # So do the scripts that the first paint waits for (data-in-page).
+    def inline_script(match):
+        with open(os.path.join(web, match.group(1)), encoding="utf-8") as file:
+            code = file.read()
+        if re.search(r"</script|<!--", code, re.IGNORECASE):
+            sys.exit(f"web-publish: {match.group(1)} cannot be written into the page: it holds </script or <!--")
+        return "<script>\n" + code + "</script>"
+
     page = re.sub(r'<link rel="stylesheet" href="([\w.-]+)">', inline_style, page)
+    page = re.sub(r'<script src="([\w.-]+)" data-in-page></script>', inline_script, page)
     page = re.sub(r'\b(src|href)="([\w.-]+)"', publish_reference, page)
     described = json.dumps({"files": program_files, "voice": voice})
     page, count = re.subn(r'(<script id="release" type="application/json">)[^<]*(</script>)',

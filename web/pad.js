@@ -102,22 +102,25 @@
 
   // Every key's label inside its key: a label too wide or too tall for its
   // key (a small phone turned) is set smaller until it fits, its words
-  // wrapped if need be.
+  // wrapped if need be. Every key is measured in one go (one layout for all)
+  // and only one that overflows is measured again while it shrinks.
   function fitLabels() {
-    Array.prototype.forEach.call(pad.querySelectorAll('#keys button'), function (key) {
+    var shown = Array.prototype.filter.call(pad.querySelectorAll('#keys button'), function (key) {
       key.style.fontSize = '';
-      if (key.hidden) return;
-      var size = parseFloat(getComputedStyle(key).fontSize);
+      return !key.hidden;
+    });
+    var overflows = function (key) {
       var label = document.createRange();
       label.selectNodeContents(key);
-      var overflows = function () {
-        var room = key.getBoundingClientRect(), ink = label.getBoundingClientRect();
-        return ink.width > room.width - 8 || ink.height > room.height - 8;
-      };
-      while (size > 10 && overflows()) {
+      var room = key.getBoundingClientRect(), ink = label.getBoundingClientRect();
+      return ink.width > room.width - 8 || ink.height > room.height - 8;
+    };
+    shown.filter(overflows).forEach(function (key) {
+      var size = parseFloat(getComputedStyle(key).fontSize);
+      do {
         size -= 1;
         key.style.fontSize = size + 'px';
-      }
+      } while (size > 10 && overflows(key));
     });
   }
 
@@ -308,7 +311,8 @@
     root.classList.add('touch');
     fit();
   }
-  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showPad();
+  // (Placed by the fit() below.)
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) root.classList.add('touch');
   window.addEventListener('pointerdown', function (event) {
     if (event.pointerType === 'touch') showPad();
   }, true);
@@ -321,11 +325,13 @@
   document.addEventListener('gesturestart', function (event) { event.preventDefault(); });
 
   // The pad's keys in the game's own font, from the game's data once the
-  // game starts (until then the page's font).
-  var started = window.Module.onRuntimeInitialized;
-  window.Module.onRuntimeInitialized = function () {
-    if (started) started();
-    if (!window.FontFace || !document.fonts || typeof FS === 'undefined') return;
+  // game has shown its first frame (page.js notes each frame's moment in
+  // data-play); until then the page's font.
+  var fontTaken = false;
+  new MutationObserver(function () {
+    if (fontTaken || !root.dataset.play || typeof FS === 'undefined') return;
+    fontTaken = true;
+    if (!window.FontFace || !document.fonts) return;
     try {
       new FontFace('Brimvale', FS.readFile('/assets/Minecraft.ttf')).load()
         .then(function (font) {
@@ -335,7 +341,7 @@
     } catch (e) {
       // The page's font stays.
     }
-  };
+  }).observe(root, { attributeFilter: ['data-play'] });
 
   window.addEventListener('resize', fit);
   // The message changes its size with its text, and shows from hidden.
@@ -354,4 +360,5 @@
     watchDensity();
   }
   fit();
+  root.classList.add('placed');
 })();

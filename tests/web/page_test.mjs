@@ -151,7 +151,7 @@ async function openPage(before = () => {}, viewport = null, { address = url, con
   return { page, errors, lines };
 }
 const text = (page, id) => page.$eval(`#${id}`, (e) => e.innerText);
-const panelShown = (page) => page.$eval('#panel', (e) => !e.hidden);
+const panelShown = (page) => page.$eval('#panel', (e) => !e.hidden && getComputedStyle(e).visibility === 'visible');
 
 // A phone: touch only, no keyboard, its screen in CSS pixels at its pixel density.
 const phone = (width, height, ratio = 2.625) =>
@@ -800,6 +800,7 @@ try {
       [release.files['brimvale.data'].url, 'gzip, deflate, br', 'br', 'application/octet-stream', 'immutable'],
       [release.files['brimvale.wasm'].url, 'gzip', 'gzip', 'application/wasm', 'immutable'],
       [release.files['brimvale.js'].url, '', undefined, 'text/javascript', 'immutable'],
+      [Object.values(release.voice)[0].url, '', undefined, 'audio/wav', 'immutable'],
       ['index.html', 'br', 'br', 'text/html', 'no-cache'],
       ['sw.js', 'gzip', 'gzip', 'text/javascript', 'no-cache'],
     ];

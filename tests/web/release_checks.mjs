@@ -219,7 +219,7 @@ export async function releaseChecks({ browser, openPage, check, screenshot, url,
       const cases = [
         ['page', { status: 404, body: 'Not found' }, /404/],
         ['loader', { status: 500, body: 'Internal error' }, /500/],
-        ['pad', { status: 200, contentType: 'text/javascript', body: half('pad') }, /damaged or cut short/],
+        ['loader', { status: 200, contentType: 'text/javascript', body: half('loader') }, /damaged or cut short/],
         ['page', { status: 200, contentType: 'text/plain', headers: { 'X-Content-Type-Options': 'nosniff' },
                    body: fs.readFileSync(path.join(pageFolder, published('page'))) }, /text\/plain/],
         ['loader', null, /no answer in 30 seconds/],  // never answered
@@ -241,7 +241,7 @@ export async function releaseChecks({ browser, openPage, check, screenshot, url,
         const message = shown ? await page.$eval('#message', (e) => e.textContent) : '';
         const again = shown && !(await page.$eval('#again', (e) => e.hidden));
         const what = answer ? `${answer.status}${answer.contentType === 'text/plain' ? ' under nosniff' : ''}` +
-                              `${name === 'pad' ? ', cut short' : ''}` : 'no answer';
+                              `${answer.body.length === 1000 ? ', cut short' : ''}` : 'no answer';
         check(shown && message.includes(`${name}.js`) && reason.test(message) && again,
           `${name}.js with ${what} ends in a message naming it, with "Play again" ("${message}")`);
         await context.close();
