@@ -138,6 +138,10 @@
     var line = voice[path.replace(/^\.?\//, '')];
     return line && !line.arrived ? line.ms : -1;
   };
+  function whenIdle(work) {
+    if (window.requestIdleCallback) window.requestIdleCallback(work, { timeout: 1000 });
+    else setTimeout(work, 100);
+  }
   function fetchVoiceLine(path) {
     var line = voice[path];
     return fetch(line.url, { integrity: line.integrity }).then(function (response) {
@@ -166,7 +170,8 @@
   new MutationObserver(function () {
     if (voiceBegun || !document.documentElement.dataset.play || typeof FS === 'undefined') return;
     voiceBegun = true;
-    fetchVoiceLines(Object.keys(voice));
+    // Not in the first frames' way: when the browser is next idle between two.
+    whenIdle(function () { fetchVoiceLines(Object.keys(voice)); });
   }).observe(document.documentElement, { attributeFilter: ['data-play'] });
 
   watchProgress();
@@ -195,25 +200,34 @@
       });
       return {};
     };
-    // The program runs as the page's own script; an error while it is read
-    // (a damaged file) comes back as the window's error event, at once.
-    var thrown = null;
-    var catcher = function (event) { thrown = event.error || event.message; };
-    window.addEventListener('error', catcher);
-    var script = document.createElement('script');
-    script.textContent = source;
-    document.body.appendChild(script);
-    window.removeEventListener('error', catcher);
-    if (thrown !== null) {
+    // The program runs as a script of its own, from the bytes that came: the
+    // browser reads and compiles a script given by address while the page
+    // goes on (text put into a script element would be compiled in one long
+    // stretch), and an error while it is read (a damaged file) comes back as
+    // the window's error event for that address.
+    var address = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    var broken = false;
+    var damaged = function (event) {
+      if (event.filename !== address) return;
+      broken = true;
+      window.removeEventListener('error', damaged);
       fail('brimvale.js (' + release.files['brimvale.js'].url + ') is damaged: it does not run.',
-           String(thrown));
-      return;
-    }
-    page.loaded();
-    if ('serviceWorker' in navigator) {
-      navigator.serviceWorker.register('sw.js').catch(function (error) {
-        console.warn('The game cannot be kept for playing offline: ' + error);
-      });
-    }
+           String(event.error || event.message));
+    };
+    window.addEventListener('error', damaged);
+    var script = document.createElement('script');
+    script.onload = function () {
+      window.removeEventListener('error', damaged);
+      URL.revokeObjectURL(address);
+      if (broken) return;
+      page.loaded();
+      if ('serviceWorker' in navigator) {
+        navigator.serviceWorker.register('sw.js').catch(function (error) {
+          console.warn('The game cannot be kept for playing offline: ' + error);
+        });
+      }
+    };
+    script.src = address;
+    document.body.appendChild(script);
   }, function () { /* already said */ });
 })();
