@@ -18,6 +18,16 @@
 # is broken), so it writes only the program and the page is our own.
 set_target_properties(brimvale PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/program)
 
+# Nor can it run the Closure compiler (Debian's is too old for its
+# JavaScript), so Debian's terser shortens brimvale.js's names: a quarter
+# fewer bytes for the browser to read before the game can start. Quoted
+# names stay quoted: the page's publishing looks for one of them.
+find_program(BRIMVALE_TERSER terser REQUIRED)
+add_custom_command(TARGET brimvale POST_BUILD
+  COMMAND ${brimvale_emscripten_env} ${BRIMVALE_TERSER} $<TARGET_FILE:brimvale> --compress --mangle
+          --format keep_quoted_props=true --output $<TARGET_FILE:brimvale>
+  COMMENT "Shortening brimvale.js")
+
 include(${CMAKE_SOURCE_DIR}/cmake/cut-font.cmake)
 set(web_font ${CMAKE_BINARY_DIR}/web-font/Minecraft.ttf)
 brimvale_cut_font(${web_font})
