@@ -137,6 +137,25 @@ var brimvalePage = (function () {
     Module.removeRunDependency('player');
   }
 
+  // The frame's WebGL context, made while the game's files are still on
+  // their way: making one takes a good part of the game's start (170 ms
+  // where the browser draws WebGL without a graphics card), and the game's
+  // SDL then gets this very context. Its attributes are exactly the ones SDL
+  // asks for (the page test compares them): anything else could change how
+  // the frame looks. It shows the field's green, as the empty canvas did,
+  // until the game's first frame.
+  var FRAME_CONTEXT = { alpha: false, depth: true, stencil: false, antialias: false };
+  function prepareFrame() {
+    var gl = null;
+    try {
+      gl = canvas.getContext('webgl', FRAME_CONTEXT);
+    } catch (e) { /* the game finds out for itself */ }
+    if (!gl) return;
+    gl.clearColor(0x66 / 255, 0xcc / 255, 0x0a / 255, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    gl.clearColor(0, 0, 0, 0);  // as a new context has it
+  }
+
   function start() {
     if (playerStarted || ended) return;
     playerStarted = true;
@@ -145,6 +164,7 @@ var brimvalePage = (function () {
       soundDecided = true;
       launchWhenReady();
     });
+    if (!runtimeWaiting) prepareFrame();
   }
 
   function toggleFullScreen() {

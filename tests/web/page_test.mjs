@@ -133,6 +133,13 @@ function noteCanvasDraws() {
   };
   note(CanvasRenderingContext2D.prototype, 'putImageData');
   note(WebGLRenderingContext.prototype, 'drawArrays');  // should the game ever draw through WebGL
+  // Every request for the canvas's context, and the attributes asked for.
+  window.contextRequests = [];
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+    window.contextRequests.push({ type, attributes: { ...attributes } });
+    return getContext.call(this, type, attributes);
+  };
 }
 
 async function openPage(before = () => {}, viewport = null, { address = url, context = browser } = {}) {
@@ -272,9 +279,21 @@ async function countdownPixels(page, name) {
   }, map.x(870), map.y(0), map.x(1000), map.y(48));
 }
 
+// What has moved on the page once shown, as the browser scores it (every
+// shift, as Lighthouse counts them, also those it marks as after input).
+function noteLayoutShifts() {
+  window.layoutShift = 0;
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) window.layoutShift += entry.value;
+  }).observe({ type: 'layout-shift', buffered: true });
+}
+
 async function phonePlayedToTheEnd() {
-  const { page, errors } = await openPage(() => {}, phone(412, 915));
+  const { page, errors } = await openPage(noteLayoutShifts, phone(412, 915));
   check(await cardCentredOverFrame(page), '412×915: the start card is centred over the frame while loading');
+  await page.waitForFunction(() => document.getElementById('progress').hidden, { timeout: 60000 });
+  const shifted = await page.evaluate(() => window.layoutShift);
+  check(shifted === 0, `412×915: nothing on the start screen moves once shown, loading or loaded (layout shift ${shifted})`);
   const start = await boxOf(page, '#panel');
   await page.touchscreen.tap(start.x + start.width / 2, start.y + start.height / 2);
   await page.waitForFunction(() => window.canvasDraws.length >= 2, { timeout: 60000, polling: 10 });
@@ -380,6 +399,41 @@ async function phonePlayedToTheEnd() {
   check(errors.length === 0,
     `no error on the console of the won game${errors.length ? `: ${errors.join(' | ')}` : ''}`);
   await page.close();
+}
+
+// A key pressed while the program is still on its way: the page makes the
+// frame's WebGL context at once, asking for exactly what the game's SDL asks
+// for later (anything else could change how the frame looks), and the canvas
+// keeps the field's green until the game's first frame.
+async function frameContextMadeEarly() {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    const wasm = /brimvale\.[0-9a-f]{10}\.wasm$/.test(new URL(request.url()).pathname);
+    (wasm ? held : Promise.resolve()).then(() => request.continue());
+  });
+  await page.evaluateOnNewDocument(noteCanvasDraws);
+  await page.goto(url, { waitUntil: 'load' });
+  await page.keyboard.press('Space');
+  await sleep(300);
+  const waiting = await screenshot(page, 'frame-before-program');
+  const beside = await waiting.pixel(20, 500);  // left of the message, which stays until the game runs
+  const green = near(beside, fieldGreen, 2);
+  release();
+  const played = await page.waitForFunction(() => window.canvasDraws.length >= 2, { timeout: 60000, polling: 20 })
+    .then(() => true, () => false);
+  const requests = await page.evaluate(() => window.contextRequests);
+  const asked = (request) => ['alpha', 'depth', 'stencil', 'antialias']
+    .map((name) => `${name} ${request.attributes[name]}`).join(', ');
+  check(played && green && requests.length === 2 && requests.every((r) => r.type === 'webgl') &&
+        asked(requests[0]) === asked(requests[1]),
+    `a key before the program has come: the page makes the frame's context (${requests[0] && asked(requests[0])}), ` +
+    `the very one the game asks for (${requests[1] && asked(requests[1])}), green until the first frame ` +
+    `(${requests.length} requests; ${beside} while waiting)`);
+  await context.close();
 }
 
 async function smallPhoneTurned() {
@@ -660,6 +714,7 @@ try {
 
   await phonePlayedToTheEnd();
   await smallPhoneTurned();
+  await frameContextMadeEarly();
 
   // A browser that keeps the page's sound suspended even after the player's
   // key: the game runs as without a sound card, and says so.
