@@ -117,10 +117,11 @@
     };
     shown.filter(overflows).forEach(function (key) {
       var size = parseFloat(getComputedStyle(key).fontSize);
-      do {
+      while (size > 10) {
         size -= 1;
         key.style.fontSize = size + 'px';
-      } while (size > 10 && overflows(key));
+        if (!overflows(key)) break;
+      }
     });
   }
 
@@ -311,7 +312,8 @@
     root.classList.add('touch');
     fit();
   }
-  // (Placed by the fit() below.)
+  // Where touch is the main pointer the pad is there from the start, placed
+  // with the frame by the fit() at the end.
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) root.classList.add('touch');
   window.addEventListener('pointerdown', function (event) {
     if (event.pointerType === 'touch') showPad();
