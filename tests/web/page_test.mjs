@@ -436,6 +436,21 @@ async function frameContextMadeEarly() {
   await context.close();
 }
 
+// The pad's script, written into the page, failing before it has placed the
+// frame and the message (here a browser without media queries): the page
+// still shows its message, naming it, with "Play again".
+async function padFailingStillTells() {
+  const context = await browser.createBrowserContext();
+  const { page } = await openPage(() => { window.matchMedia = 5; }, null, { context });
+  const shown = await page.waitForFunction(() => document.getElementById('heading').textContent ===
+                                                 'The game could not be loaded', { timeout: 30000 })
+    .then(() => true, () => false);
+  const message = await text(page, 'message');
+  check(shown && await panelShown(page) && message.includes('pad.js') && !(await page.$eval('#again', (e) => e.hidden)),
+    `pad.js failing before it has placed the message still shows it, naming pad.js ("${message}")`);
+  await context.close();
+}
+
 async function smallPhoneTurned() {
   const { page } = await openPage(() => {}, phone(640, 360, 2));
   const spilling = () => page.$$eval('#keys button', (keys) => keys.filter((key) => !key.hidden).filter((key) => {
@@ -715,6 +730,7 @@ try {
   await phonePlayedToTheEnd();
   await smallPhoneTurned();
   await frameContextMadeEarly();
+  await padFailingStillTells();
 
   // A browser that keeps the page's sound suspended even after the player's
   // key: the game runs as without a sound card, and says so.
