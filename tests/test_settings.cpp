@@ -133,7 +133,7 @@ TEST_F(SettingsFileTest, ADamagedLineIsReportedOnceAndKept) {
     SettingsFile settings(into(errors));
     EXPECT_EQ(settings.saved(), (Settings{true, {}}));
     EXPECT_EQ(errors, "Settings file " + file.string() +
-                                ", line 2: subtitles is neither true nor false; the game goes on without that line\n");
+                          ", line 2: subtitles is neither true nor false; the game goes on without that line\n");
     settings.save(Setting::subtitles, true);
     EXPECT_EQ(read(), "fullscreen=true\nsubtitles=true\nvolume\n");
 }
@@ -145,7 +145,7 @@ TEST_F(SettingsFileTest, AnUnreadableFileIsReportedAndLeftAsItIs) {
     SettingsFile settings(into(errors));
     EXPECT_EQ(settings.saved(), Settings{});
     EXPECT_EQ(errors, "Cannot read settings file " + file.string() +
-                                ": larger than 64 KiB; the defaults hold and changes are not kept\n");
+                          ": larger than 64 KiB; the defaults hold and changes are not kept\n");
     settings.save(Setting::full_screen, true);
     EXPECT_EQ(read().size(), 70u * 1024);
 

@@ -217,14 +217,15 @@ export async function releaseChecks({ browser, openPage, check, screenshot, url,
       const published = (name) => new RegExp(`src="(${name}\\.[0-9a-f]{10}\\.js)"`).exec(index)[1];
       const half = (name) => fs.readFileSync(path.join(pageFolder, published(name))).subarray(0, 1000);
       const cases = [
-        ['page', { status: 404, body: 'Not found' }, /404/],
-        ['loader', { status: 500, body: 'Internal error' }, /500/],
-        ['loader', { status: 200, contentType: 'text/javascript', body: half('loader') }, /damaged or cut short/],
-        ['page', { status: 200, contentType: 'text/plain', headers: { 'X-Content-Type-Options': 'nosniff' },
-                   body: fs.readFileSync(path.join(pageFolder, published('page'))) }, /text\/plain/],
-        ['loader', null, /no answer in 30 seconds/],  // never answered
+        ['page', '404', { status: 404, body: 'Not found' }, /404/],
+        ['loader', '500', { status: 500, body: 'Internal error' }, /500/],
+        ['loader', '200, cut short', { status: 200, contentType: 'text/javascript', body: half('loader') },
+         /damaged or cut short/],
+        ['page', '200 under nosniff', { status: 200, contentType: 'text/plain', headers: { 'X-Content-Type-Options': 'nosniff' },
+                                        body: fs.readFileSync(path.join(pageFolder, published('page'))) }, /text\/plain/],
+        ['loader', 'no answer', null, /no answer in 30 seconds/],  // never answered
       ];
-      for (const [name, answer, reason] of cases) {
+      for (const [name, what, answer, reason] of cases) {
         const context = await browser.createBrowserContext();
         const { page } = await openPage(() => {}, null, { address: 'about:blank', context });
         await page.setRequestInterception(true);
@@ -240,8 +241,6 @@ export async function releaseChecks({ browser, openPage, check, screenshot, url,
                                                  { timeout: 60000 }, failedHeading).then(() => true, () => false);
         const message = shown ? await page.$eval('#message', (e) => e.textContent) : '';
         const again = shown && !(await page.$eval('#again', (e) => e.hidden));
-        const what = answer ? `${answer.status}${answer.contentType === 'text/plain' ? ' under nosniff' : ''}` +
-                              `${answer.body.length === 1000 ? ', cut short' : ''}` : 'no answer';
         check(shown && message.includes(`${name}.js`) && reason.test(message) && again,
           `${name}.js with ${what} ends in a message naming it, with "Play again" ("${message}")`);
         await context.close();
