@@ -44,7 +44,7 @@ start_game() {
 # busy machine starts slowly); then SIGTERM, and status 0.
 expect_window_then_end() {
     local what=$1 status=0
-    timeout 15 xdotool search --sync --onlyvisible --pid "$game_pid" --name '^Brimvale$' >/dev/null 2>&1 ||
+    wait_for_window 15 --pid "$game_pid" --name '^Brimvale$' >/dev/null ||
         fail "$what: the game showed no window within 15 seconds"
     kill -TERM "$game_pid"
     for _ in $(seq 100); do

@@ -45,7 +45,7 @@ play_a_turn() {
     ) >"$shots/game.out" 2>"$shots/game.err" &
     game_pid=$!
     # Under wine the window belongs to a wine process, not to the one started here.
-    window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Brimvale$' 2>/dev/null | head -n1)" || true
+    window="$(wait_for_window 60 --name '^Brimvale$')" || true
     [[ -n "$window" ]] || fail "no window named Brimvale appeared within 60 seconds (see game.err)"
     read_window_geometry
     timeout 10 xdotool windowfocus --sync "$window" || fail "the game's window did not take the keyboard focus"

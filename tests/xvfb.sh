@@ -62,11 +62,27 @@ game_environment() {
     export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp"
 }
 
+# wait_for_window SECONDS CRITERIA... prints the first visible window that
+# xdotool's search CRITERIA find, asking again every 0.2 s until SECONDS have
+# passed; it fails if none showed. Not xdotool's own --sync: Debian's xdotool
+# ends its whole search with BadWindow when any window of the display closes
+# while it looks at it, and wine opens and closes windows of its own while a
+# program starts.
+wait_for_window() {
+    local seconds=$1 found
+    shift
+    for _ in $(seq $((seconds * 5))); do
+        found="$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n1)" || true
+        [[ -n "$found" ]] && echo "$found" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 # Finds the game's window, named Brimvale, reads its place and size into
 # win_x, win_y, win_w and win_h, and gives it the keyboard.
 find_game_window() {
-    window="$(timeout 15 xdotool search --sync --onlyvisible --pid "$game_pid" --name '^Brimvale$' 2>/dev/null |
-        head -n1)" || true
+    window="$(wait_for_window 15 --pid "$game_pid" --name '^Brimvale$')" || true
     [[ -n "$window" ]] || fail "no window named Brimvale appeared within 15 seconds (see game.err)"
     read_window_geometry
     timeout 10 xdotool windowfocus --sync "$window" || fail "the game's window did not take the keyboard focus"
