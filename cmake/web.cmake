@@ -66,7 +66,13 @@ target_link_options(brimvale PRIVATE
   # The JavaScript helpers that SDL2's audio calls; read from a file because
   # CMake would mangle the '$' in their names.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-js-helpers.txt
-  -Oz -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  # SDL's renderer draws with plain WebGL 1 and asks for no extension:
+  # enabling every one the browser has would only lengthen the game's start.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+  # -Os rather than -Oz: with -Oz emscripten links a C library that copies
+  # and clears memory a byte at a time, and the game's start clears and
+  # copies megabytes of pictures.
+  -Os -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   # Leaving main() ends the program, so that the page learns its exit status.
   -sEXIT_RUNTIME=1
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

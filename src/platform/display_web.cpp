@@ -18,7 +18,11 @@ namespace brimvale::platform {
 // in full screen: browsers allow it only on the player's own key or click.
 Display::Display(int frame_width, int frame_height, const std::string& caption, bool)
     : impl_(std::make_unique<Impl>()) {
-    impl_->window.reset(SDL_CreateWindow(caption.c_str(), 0, 0, frame_width, frame_height, 0));
+    // An OpenGL window from the start: SDL's WebGL renderer would otherwise
+    // make the window anew, and every window SDL makes resizes the canvas
+    // twice, which costs the page's start a reallocation of the WebGL frame
+    // each time. Without WebGL SDL still draws into a 2D canvas.
+    impl_->window.reset(SDL_CreateWindow(caption.c_str(), 0, 0, frame_width, frame_height, SDL_WINDOW_OPENGL));
     if (!impl_->window) throw FatalError(std::string("cannot open the window: ") + SDL_GetError());
     impl_->renderer.reset(SDL_CreateRenderer(impl_->window.get(), -1, 0));
     if (!impl_->renderer) throw FatalError(std::string("cannot draw on the page: ") + SDL_GetError());
