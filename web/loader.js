@@ -1,7 +1,8 @@
 // Loads the game: the program (brimvale.js, brimvale.wasm) and its data
 // (brimvale.data), whose downloads index.html begins side by side, with one
-// progress bar for all of them; checks that each came whole, and then runs
-// the program. Any failure to load, a download too slow ever to finish
+// progress bar for all of them; checks that each came whole, and runs the
+// program's script as soon as it and the data have (the wasm, the largest,
+// joins it when it has come and compiled). Any failure to load, a download too slow ever to finish
 // among them, ends in the page's message naming the file and what went
 // wrong (index.html's brimvaleLoadFailed), never in a "Loading…" that stays
 // for ever. Once the game is loaded, a service worker
@@ -178,26 +179,35 @@
   window.brimvaleDownloads.then(function (begun) {
     downloads = begun;
     try { sessionStorage.removeItem(FETCH_ANEW); } catch (e) { /* storage refused: nothing to remove */ }
-    // The program compiles while it arrives, and while the data still do.
-    return Promise.all([
-      download('brimvale.wasm', function (response) {
-        if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(response);
-        return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
-      }),
+    // The program compiles while it arrives. brimvale.js and the data, the
+    // smaller files, come first: the program's script runs as soon as they
+    // have, while the wasm still arrives or compiles, and the program starts
+    // once that has come too.
+    var wasm = download('brimvale.wasm', function (response) {
+      if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(response);
+      return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+    });
+    var scriptAndData = Promise.all([
       download('brimvale.data', function (response) { return response.arrayBuffer(); }),
       download('brimvale.js', function (response) { return response.text(); }),
     ]);
-  }).then(function (loaded) {
-    done = true;
-    clearTimeout(windowTimer);
-    var module = loaded[0], dataBuffer = loaded[1], source = loaded[2];
+    Promise.all([wasm, scriptAndData]).then(function () {
+      done = true;
+      clearTimeout(windowTimer);
+    }, function () { /* already said */ });
+    scriptAndData.then(function (loaded) { run(loaded[0], loaded[1], wasm); }, function () { /* already said */ });
+  });
+
+  function run(dataBuffer, source, wasm) {
     Module.getPreloadedPackage = function () { return dataBuffer; };
     Module.instantiateWasm = function (imports, receive) {
-      WebAssembly.instantiate(module, imports).then(function (instance) {
-        receive(instance, module);
-      }, function (error) {
-        fail('brimvale.wasm does not fit this brimvale.js.', String(error));
-      });
+      wasm.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          receive(instance, module);
+        }, function (error) {
+          fail('brimvale.wasm does not fit this brimvale.js.', String(error));
+        });
+      }, function () { /* already said */ });
       return {};
     };
     // The program runs as a script of its own, from the bytes that came: the
@@ -216,18 +226,23 @@
     };
     window.addEventListener('error', damaged);
     var script = document.createElement('script');
-    script.onload = function () {
-      window.removeEventListener('error', damaged);
-      URL.revokeObjectURL(address);
-      if (broken) return;
+    var ran = new Promise(function (resolve) {
+      script.onload = function () {
+        window.removeEventListener('error', damaged);
+        URL.revokeObjectURL(address);
+        if (!broken) resolve();
+      };
+    });
+    // Loaded: the program's script has run and the wasm has come.
+    Promise.all([ran, wasm]).then(function () {
       page.loaded();
       if ('serviceWorker' in navigator) {
         navigator.serviceWorker.register('sw.js').catch(function (error) {
           console.warn('The game cannot be kept for playing offline: ' + error);
         });
       }
-    };
+    }, function () { /* already said */ });
     script.src = address;
     document.body.appendChild(script);
-  }, function () { /* already said */ });
+  }
 })();

@@ -143,7 +143,11 @@ var brimvalePage = (function () {
   // SDL then gets this very context. Its attributes are exactly the ones SDL
   // asks for (the page test compares them): anything else could change how
   // the frame looks. It shows the field's green, as the empty canvas did,
-  // until the game's first frame.
+  // until the game's first frame. A page that the service worker serves has
+  // the files on this device, and nothing to wait for while a context is
+  // made: there the game makes its own, which is sooner (it has not yet
+  // resized the canvas with a context on it, which costs the context its
+  // frame each time).
   var FRAME_CONTEXT = { alpha: false, depth: true, stencil: false, antialias: false };
   function prepareFrame() {
     var gl = null;
@@ -164,7 +168,8 @@ var brimvalePage = (function () {
       soundDecided = true;
       launchWhenReady();
     });
-    if (!runtimeWaiting) prepareFrame();
+    var filesOnDevice = navigator.serviceWorker && navigator.serviceWorker.controller;
+    if (!runtimeWaiting && !filesOnDevice) prepareFrame();
   }
 
   function toggleFullScreen() {

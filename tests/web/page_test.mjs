@@ -422,6 +422,9 @@ async function frameContextMadeEarly() {
   const waiting = await screenshot(page, 'frame-before-program');
   const beside = await waiting.pixel(20, 500);  // left of the message, which stays until the game runs
   const green = near(beside, fieldGreen, 2);
+  // The program's script has already run, from the files that did come; the
+  // page still shows the download's progress.
+  const ranEarly = await page.evaluate(() => typeof FS !== 'undefined' && !document.getElementById('progress').hidden);
   release();
   const played = await page.waitForFunction(() => window.canvasDraws.length >= 2, { timeout: 60000, polling: 20 })
     .then(() => true, () => false);
@@ -433,6 +436,8 @@ async function frameContextMadeEarly() {
     `a key before the program has come: the page makes the frame's context (${requests[0] && asked(requests[0])}), ` +
     `the very one the game asks for (${requests[1] && asked(requests[1])}), green until the first frame ` +
     `(${requests.length} requests; ${beside} while waiting)`);
+  check(ranEarly && played, 'with the wasm still on its way, the program\'s script has run, the progress bar ' +
+    'still shows, and the game starts once the wasm has come');
   await context.close();
 }
 
@@ -901,6 +906,9 @@ try {
       .then(() => true, () => false);
     check(controlled && started && (await screenshot(page, 'offline')) && !(await panelShown(page)),
       `with the server gone after one visit, a reload still starts the game${errors.length ? ` (${errors.join(' | ')})` : ''}`);
+    // The files are on the device: the game makes the frame's context itself, the page none beforehand.
+    const requests = await page.evaluate(() => window.contextRequests.length);
+    check(requests === 1, `a page the service worker serves asks for the frame's context once (${requests} requests)`);
     await page.close();
   }
 
@@ -911,6 +919,9 @@ try {
     const brokenLoads = [
       ['a missing brimvale.data', release.files['brimvale.data'].url, { status: 404, body: 'Not found' },
        /brimvale\.data.*404/],
+      // The program's script runs before the wasm has come: its failure still ends the load.
+      ['a missing brimvale.wasm', release.files['brimvale.wasm'].url, { status: 404, body: 'Not found' },
+       /brimvale\.wasm.*404/],
       ['a brimvale.js cut short', release.files['brimvale.js'].url,
        { status: 200, contentType: 'text/javascript', body: half }, /brimvale\.js.*cut short: 50000 bytes/],
     ];
