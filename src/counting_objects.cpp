@@ -55,21 +55,38 @@ SurfacePtr scale_nearest(SDL_Surface* source, double scale) {
     if (!scaled) throw FatalError(std::string("cannot scale a picture: ") + SDL_GetError());
     // Each new pixel takes the source pixel under its centre: no smoothing, so
     // an enlargement shows every source pixel as a solid square block.
+    const auto row_of = [](SDL_Surface* surface, int y) {
+        return reinterpret_cast<Uint32*>(row_at(surface, y));
+    };
+    const auto row_bytes = static_cast<std::size_t>(width) * 4;
+    // A whole-number enlargement (the fences, the goats, the X): the pixel
+    // under new pixel i's centre is source pixel i / factor, so each source
+    // pixel becomes a factor-by-factor block, written as such. The same pixels
+    // as the general way below, made without a look-up for each.
+    const int factor = static_cast<int>(scale);
+    if (factor >= 1 && factor == scale && width == from->w * factor && height == from->h * factor) {
+        for (int sy = 0; sy < from->h; ++sy) {
+            const Uint32* src_row = row_of(from, sy);
+            Uint32* first = row_of(scaled.get(), sy * factor);
+            Uint32* out = first;
+            for (int x = 0; x < from->w; ++x) out = std::fill_n(out, factor, src_row[x]);
+            for (int repeat = 1; repeat < factor; ++repeat)
+                std::memcpy(row_of(scaled.get(), sy * factor + repeat), first, row_bytes);
+        }
+        return scaled;
+    }
     const auto source_index = [](int i, int source_size, int size) {
         return std::min(source_size - 1, static_cast<int>((i + 0.5) * source_size / size));
     };
     std::vector<int> source_x(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x) source_x[static_cast<std::size_t>(x)] = source_index(x, from->w, width);
-    const auto row_of = [](SDL_Surface* surface, int y) {
-        return reinterpret_cast<Uint32*>(row_at(surface, y));
-    };
     int previous_sy = -1;
     for (int y = 0; y < height; ++y) {
         const int sy = source_index(y, from->h, height);
         Uint32* dst_row = row_of(scaled.get(), y);
         if (sy == previous_sy) {
             // An enlargement repeats whole rows: copy the one just made.
-            std::memcpy(dst_row, row_of(scaled.get(), y - 1), static_cast<std::size_t>(width) * 4);
+            std::memcpy(dst_row, row_of(scaled.get(), y - 1), row_bytes);
             continue;
         }
         const Uint32* src_row = row_of(from, sy);

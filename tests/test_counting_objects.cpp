@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -63,6 +64,30 @@ TEST_F(LoadImageTest, ScalesByWholeBlocksWithoutSmoothing) {
         EXPECT_EQ(pixel_at(loaded.image.get(), 11 * scale, 5 * scale), (Colour{0, 0, 255}));
         EXPECT_EQ(loaded.image->format->format, platform::display_format());
         EXPECT_EQ(loaded.image->format->Amask, 0u);
+    }
+}
+
+// Whole-number enlargements are made block by block, other scales pixel by
+// pixel: either way each new pixel is the source pixel under its centre.
+TEST(ScaleNearest, EveryPixelIsTheSourcePixelUnderItsCentre) {
+    const int w = 7, h = 5;
+    auto source = make_rgba(w, h, {0, 0, 0});
+    const auto colour_at = [](int x, int y) { return Colour{Uint8(30 * x), Uint8(50 * y), Uint8(x * y + 1)}; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) put_pixel(source.get(), x, y, colour_at(x, y));
+    for (double scale : {1.0, 2.0, 3.0, 8.0, 0.5, 1.5, 2.5}) {
+        auto scaled = scale_nearest(source.get(), scale);
+        const int sw = static_cast<int>(w * scale), sh = static_cast<int>(h * scale);
+        ASSERT_EQ(scaled->w, sw) << scale;
+        ASSERT_EQ(scaled->h, sh) << scale;
+        const auto under = [](int i, int size, int scaled_size) {
+            return std::min(size - 1, static_cast<int>((i + 0.5) * size / scaled_size));
+        };
+        int wrong = 0;
+        for (int y = 0; y < sh; ++y)
+            for (int x = 0; x < sw; ++x)
+                wrong += pixel_at(scaled.get(), x, y) != colour_at(under(x, w, sw), under(y, h, sh));
+        EXPECT_EQ(wrong, 0) << "pixels unlike the source pixel under their centre at scale " << scale;
     }
 }
 
