@@ -2,10 +2,10 @@
 // (brimvale.data), whose downloads index.html begins side by side, with one
 // progress bar for all of them; checks that each came whole, and runs the
 // program's script as soon as it and the data have (the wasm, the largest,
-// joins it when it has come and compiled). Any failure to load, a download too slow ever to finish
-// among them, ends in the page's message naming the file and what went
-// wrong (index.html's brimvaleLoadFailed), never in a "Loading…" that stays
-// for ever. Once the game is loaded, a service worker
+// joins it when it has come and compiled). Any failure to load, a download
+// too slow ever to finish among them, ends in the page's message naming the
+// file and what went wrong (index.html's brimvaleLoadFailed), never in a
+// "Loading…" that stays for ever. Once the game is loaded, a service worker
 // keeps it for playing offline (sw.js).
 //
 // Once a newer release has been kept while this page is open (the service
