@@ -1,22 +1,34 @@
 // Measures how soon the web page can be played on a slow network: Debian's
-// headless chromium under its "Fast 3G" (or another named) network emulation
-// opens the page with an empty cache, presses a key as soon as the page is
-// readable, and notes when the game's first full frame shows; then once more
-// in the same browser, where the service worker's copy serves the page.
-// Prints figures only; not part of the test run.
+// headless chromium as a phone (its screen, touch) or a desktop, under its
+// "Fast 3G" (or another named) network emulation, opens the page with an
+// empty cache, taps or presses a key as soon as the page is readable, and
+// notes when the game's first full frame shows; then once more in the same
+// browser, where the service worker's copy serves the page; then once more
+// with the network silent. As DevTools does, the emulated network also holds
+// the service worker's own fetches. Prints figures only; not part of the
+// test run.
 //
-// Usage: node load_time.mjs URL [RUNS] [NETWORK]   (defaults: 3, "Fast 3G")
+// Usage: node load_time.mjs URL [RUNS] [NETWORK] [phone | desktop]
+//        (defaults: 3, "Fast 3G", phone)
 import puppeteer, { PredefinedNetworkConditions } from 'puppeteer-core';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-const [url, runs = '3', network = 'Fast 3G'] = process.argv.slice(2);
+const [url, runs = '3', network = 'Fast 3G', device = 'phone'] = process.argv.slice(2);
 const conditions = PredefinedNetworkConditions[network];
-if (!url || !conditions) {
-  console.error(`usage: node load_time.mjs URL [RUNS] [${Object.keys(PredefinedNetworkConditions).join(' | ')}]`);
+const viewports = {
+  phone: { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
+  desktop: { width: 1000, height: 992 },
+};
+if (!url || !conditions || !viewports[device]) {
+  console.error(`usage: node load_time.mjs URL [RUNS] [${Object.keys(PredefinedNetworkConditions).join(' | ')}] ` +
+                '[phone | desktop]');
   process.exit(2);
 }
+const SILENT = { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+const slow = { offline: false, latency: conditions.latency, downloadThroughput: conditions.download,
+               uploadThroughput: conditions.upload };
 
 function noteCanvasDraws() {
   window.canvasDraws = [];
@@ -32,14 +44,40 @@ function noteCanvasDraws() {
   }
 }
 
+// The network every page and service worker of the browser sees, the workers'
+// own fetches included.
+let network_ = slow;
+const workers = new Set();
+async function holdWorker(target) {
+  if (target.type() !== 'service_worker') return;
+  const session = await target.createCDPSession().catch(() => null);
+  if (!session) return;
+  workers.add(session);
+  session.on('CDPSession.Disconnected', () => workers.delete(session));
+  await session.send('Network.enable').catch(() => {});
+  await session.send('Network.emulateNetworkConditions', network_).catch(() => {});
+}
+async function emulateNetwork(page, wanted) {
+  network_ = wanted;
+  for (const session of workers) await session.send('Network.emulateNetworkConditions', wanted).catch(() => {});
+  const session = await page.createCDPSession();
+  await session.send('Network.enable');
+  await session.send('Network.emulateNetworkConditions', wanted);
+}
+
 // Milliseconds from navigation to the first full frame, and the bytes that came over the network.
-async function visit(context) {
+async function visit(context, wanted) {
   const page = await context.newPage();
-  await page.emulateNetworkConditions(conditions);
+  await page.setViewport(viewports[device]);
+  await emulateNetwork(page, wanted);
   await page.evaluateOnNewDocument(noteCanvasDraws);
   await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 120000 });
   const readable = await page.evaluate(() => performance.now());
-  await page.keyboard.press('Space');
+  if (device === 'phone') {
+    await page.touchscreen.tap(viewports.phone.width / 2, viewports.phone.height / 2);
+  } else {
+    await page.keyboard.press('Space');
+  }
   await page.waitForFunction(() => window.canvasDraws.length >= 2, { timeout: 120000, polling: 20 });
   const figures = await page.evaluate(() => ({
     playable: window.canvasDraws[1],
@@ -60,18 +98,21 @@ const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
   userDataDir: profile,
-  defaultViewport: { width: 1000, height: 992 },
+  defaultViewport: viewports[device],
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
          '--disable-component-update', '--disable-sync', '--no-first-run', '--no-default-browser-check'],
 });
+browser.on('targetcreated', holdWorker);
 try {
   for (let run = 1; run <= Number(runs); ++run) {
     const context = await browser.createBrowserContext();
-    const first = await visit(context);
-    const second = await visit(context);
-    console.log(`figure: ${network}, run ${run}: first visit readable at ${first.readable.toFixed(0)} ms, ` +
+    const first = await visit(context, slow);
+    const second = await visit(context, slow);
+    const silent = await visit(context, SILENT);
+    console.log(`figure: ${network}, ${device}, run ${run}: first visit readable at ${first.readable.toFixed(0)} ms, ` +
                 `playable at ${first.playable.toFixed(0)} ms, ${(first.bytes / 1e6).toFixed(2)} MB over the network; ` +
                 `second visit playable at ${second.playable.toFixed(0)} ms, ${(second.bytes / 1e6).toFixed(2)} MB; ` +
+                `with the network silent at ${silent.playable.toFixed(0)} ms; ` +
                 `first visit's files complete at (ms): ${first.arrived}`);
     await context.close();
   }
