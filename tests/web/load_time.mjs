@@ -93,19 +93,32 @@ async function visit(context, wanted) {
   return { readable, ...figures };
 }
 
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brimvale-load-time-'));
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  userDataDir: profile,
-  defaultViewport: viewports[device],
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', '--no-first-run', '--no-default-browser-check'],
-});
-browser.on('targetcreated', holdWorker);
-try {
-  for (let run = 1; run <= Number(runs); ++run) {
-    const context = await browser.createBrowserContext();
+// Each run is a browser of its own with a new profile, as a player's browser
+// is (not a private window, which keeps its caches in memory and makes no
+// code cache).
+async function launch(profile) {
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    defaultViewport: viewports[device],
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--no-first-run', '--no-default-browser-check'],
+  });
+  browser.on('targetcreated', holdWorker);
+  // A browser already running, as a player's mostly is: its first page
+  // would otherwise also pay for starting the browser's processes.
+  const warm = await browser.newPage();
+  await warm.goto('data:text/html,<canvas></canvas><script>document.body.firstChild.getContext("webgl")</script>');
+  await warm.close();
+  return browser;
+}
+
+for (let run = 1; run <= Number(runs); ++run) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brimvale-load-time-'));
+  const browser = await launch(profile);
+  try {
+    const context = browser.defaultBrowserContext();
     const first = await visit(context, slow);
     const second = await visit(context, slow);
     const silent = await visit(context, SILENT);
@@ -114,9 +127,8 @@ try {
                 `second visit playable at ${second.playable.toFixed(0)} ms, ${(second.bytes / 1e6).toFixed(2)} MB; ` +
                 `with the network silent at ${silent.playable.toFixed(0)} ms; ` +
                 `first visit's files complete at (ms): ${first.arrived}`);
-    await context.close();
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
   }
-} finally {
-  await browser.close();
-  fs.rmSync(profile, { recursive: true, force: true });
 }
