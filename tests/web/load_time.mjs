@@ -26,8 +26,8 @@ if (!url || !conditions || !viewports[device]) {
                 '[phone | desktop]');
   process.exit(2);
 }
-const SILENT = { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
-const slow = { offline: false, latency: conditions.latency, downloadThroughput: conditions.download,
+const silenced = { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+const throttled = { offline: false, latency: conditions.latency, downloadThroughput: conditions.download,
                uploadThroughput: conditions.upload };
 
 function noteCanvasDraws() {
@@ -46,7 +46,7 @@ function noteCanvasDraws() {
 
 // The network every page and service worker of the browser sees, the workers'
 // own fetches included.
-let network_ = slow;
+let held = throttled;
 const workers = new Set();
 async function holdWorker(target) {
   if (target.type() !== 'service_worker') return;
@@ -55,10 +55,10 @@ async function holdWorker(target) {
   workers.add(session);
   session.on('CDPSession.Disconnected', () => workers.delete(session));
   await session.send('Network.enable').catch(() => {});
-  await session.send('Network.emulateNetworkConditions', network_).catch(() => {});
+  await session.send('Network.emulateNetworkConditions', held).catch(() => {});
 }
 async function emulateNetwork(page, wanted) {
-  network_ = wanted;
+  held = wanted;
   for (const session of workers) await session.send('Network.emulateNetworkConditions', wanted).catch(() => {});
   const session = await page.createCDPSession();
   await session.send('Network.enable');
@@ -68,7 +68,6 @@ async function emulateNetwork(page, wanted) {
 // Milliseconds from navigation to the first full frame, and the bytes that came over the network.
 async function visit(context, wanted) {
   const page = await context.newPage();
-  await page.setViewport(viewports[device]);
   await emulateNetwork(page, wanted);
   await page.evaluateOnNewDocument(noteCanvasDraws);
   await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 120000 });
@@ -94,8 +93,8 @@ async function visit(context, wanted) {
 }
 
 // Each run is a browser of its own with a new profile, as a player's browser
-// is (not a private window, which keeps its caches in memory and makes no
-// code cache).
+// is: not a private window, which keeps its caches in memory and where a
+// second visit starts about a third slower.
 async function launch(profile) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -119,9 +118,9 @@ for (let run = 1; run <= Number(runs); ++run) {
   const browser = await launch(profile);
   try {
     const context = browser.defaultBrowserContext();
-    const first = await visit(context, slow);
-    const second = await visit(context, slow);
-    const silent = await visit(context, SILENT);
+    const first = await visit(context, throttled);
+    const second = await visit(context, throttled);
+    const silent = await visit(context, silenced);
     console.log(`figure: ${network}, ${device}, run ${run}: first visit readable at ${first.readable.toFixed(0)} ms, ` +
                 `playable at ${first.playable.toFixed(0)} ms, ${(first.bytes / 1e6).toFixed(2)} MB over the network; ` +
                 `second visit playable at ${second.playable.toFixed(0)} ms, ${(second.bytes / 1e6).toFixed(2)} MB; ` +
